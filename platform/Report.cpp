@@ -42,6 +42,8 @@ QMessageBox::StandardButton ReportMessage(const QString& text, MessageIcon icon,
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-ReportHook SetReportHook(ReportHook hook) { return std::exchange(Hook(), std::move(hook)); }
+ReportHook SetReportHook(ReportHook hook) {
+    return std::exchange(Hook(), std::move(hook));
+}
 
 }  // namespace px

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <vector>
+
+#include "catalogue/StarRecord.h"
+#include "catalogue/Vector3.h"
+#include "platform/Document.h"
+
+class IStarListView;
+
+// The single document: the name-sorted star catalogue, the path of its star list, and the
+// plane corners and extents derived when the list was read. Stars are reached by index.
+class CParallaxisDoc : public CDocument {
+public:
+    CParallaxisDoc();
+    ~CParallaxisDoc() override;
+
+    // Index accessors; the index lies in 0 .. count - 1, the coordinate type in 0 .. 1.
+    const QByteArray& GetStarName(int index) const { return m_starList[index].m_strName; }
+    short GetStarClass(int index) const { return m_starList[index].m_class; }
+    const Vector3& GetStarPosition(int index, int coordType) const {
+        return m_starList[index].m_position[coordType];
+    }
+    double GetStarDistance(int index) const { return m_starList[index].m_distance; }
+    void SetStarDistance(int index, double distance) { m_starList[index].m_distance = distance; }
+    int GetStarCount() const { return static_cast<int>(m_starList.size()); }
+    QSize GetPlaneExtent(int coordType) const { return m_planeExtent[coordType]; }
+
+    void ClearStars();
+    // Inserts after every star whose name is not greater (byte order), so equal names keep
+    // their arrival order.
+    void InsertStarSorted(CStarRecord star);
+
+    void LoadStarList(const QString& path);
+    void LoadViewFile(const QString& path);
+
+    // The view the reader tells when a list has been read (not owned).
+    void SetView(IStarListView* view) { m_pView = view; }
+    IStarListView* GetView() const { return m_pView; }
+
+    bool OnOpenDocument(const QString& path) override;
+    bool OnNewDocument() override;
+    void OnCloseDocument() override;
+
+    QString m_strStarFile;
+    QSize m_planeExtent[2];
+    Vector3 m_planeCorner[3][4][2];  // [plane X-Y, X-Z, Y-Z][corner][coordinate type]
+
+private:
+    std::vector<CStarRecord> m_starList;
+    IStarListView* m_pView = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "catalogue/StarLine.h"
+
+#include "platform/Archive.h"
+
+void CStarLine::Serialize(CArchive& ar) {}

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+#include "catalogue/StarLine.h"
+#include "catalogue/StarListView.h"
+#include "catalogue/Vector3.h"
+#include "platform/WinTypes.h"
+#include "view/ProjectedPoint.h"
+
+class CParallaxisDoc;
+class CDrawingSurface;
+class IViewpointControls;
+class QPainter;
+
+// Display modes.
+inline constexpr short kCrossEyed = 0;
+inline constexpr short kWideEyed = 1;
+inline constexpr short kAnaglyph = 2;
+inline constexpr short kFlat = 3;
+
+// The one view: every display setting, the viewpoint, the projected geometry for both eyes,
+// the off-screen image and the line set. Its code is split over view/ by role.
+class CParallaxisView : public QAbstractScrollArea, public IStarListView {
+    Q_OBJECT
+
+public:
+    explicit CParallaxisView(QWidget* parent = nullptr);
+    ~CParallaxisView() override;
+
+    CParallaxisDoc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CParallaxisDoc* doc) { m_pDocument = doc; }
+
+    // Settings and profile (ParallaxisView.cpp).
+    COLORREF ReadColorSetting(const char* name, COLORREF defaultColor) const;
+    void WriteColorSetting(COLORREF color, const char* name) const;
+    void SetDefaultColors();
+
+    // Viewpoint (Viewpoint.cpp).
+    void ComputeEyePositions();
+    void SetViewAngle(double degrees);
+    void SetScale(double scale);
+    void SetScaleAndRedraw(double scale);
+
+    // Projection (Projection.cpp).
+    void SetupEyeCamera(int eye);
+    void ProjectPoint(const Vector3& point, double* x, double* y) const;
+    void ProjectScene(int eye);
+    void RecomputeProjection() override;
+    void ClearProjectedStars();
+    void ClearProjectedFeet();
+    void ComputeAxisEnds() override;
+    void ComputeOriginDistances() override;
+
+    // Image layout (Layout.cpp).
+    void LayoutImage(int width, int height);
+    double ToScreenX(double x, int eye) const;
+    double ToScreenY(double y) const;
+
+    // Line set (StarLines.cpp).
+    void RebuildStarLines() override;
+    void ClearStarLines();
+    void BuildLimitLines();
+    void BuildClosestNeighborLines();
+    int IsStarShown(int index) const;
+
+    // Render pass and layers (Render.cpp, Stars.cpp, LinesOnScreen.cpp, Overlays.cpp,
+    // FlatGrid.cpp).
+    void RenderImage();
+    void DrawLine(CDrawingSurface& dc, double x0, double y0, double x1, double y1, COLORREF color);
+    void DrawPlaneOverlaysPair(CDrawingSurface& dc);
+    void DrawPlaneOverlaysAnaglyph(CDrawingSurface& dc);
+    void DrawAxesPair(CDrawingSurface& dc);
+    void DrawAxesAnaglyph(CDrawingSurface& dc);
+    void DrawFlatAxes(CDrawingSurface& dc);
+    void DrawFlatGrid(CDrawingSurface& dc);
+    void DrawStarLines(CDrawingSurface& dc);
+    void DrawStars(CDrawingSurface& dc);
+
+    // Off-screen image and painting (Offscreen.cpp).
+    void CreateOffscreenBitmap(int width, int height);
+    void FitBitmapToMap();
+    void FitBitmapToClient();
+    void ResizeOffscreenBitmap();
+    void OnInitialUpdate();
+    void OnSize(int width, int height);
+    void OnDraw(QPainter* pDC);
+
+    // Display switches and limits (profile section "Settings").
+    short m_viewMode = kFlat;
+    short m_coordType = 0;
+    int m_showLines = 1;
+    int m_showNames = 1;
+    int m_showCoords = 0;
+    int m_showDecimalCoord = 0;
+    int m_showBitmapStars = 1;
+    int m_showXYZAxis = 1;
+    int m_showXYPlane = 1;
+    int m_showXZPlane = 0;
+    int m_showYZPlane = 0;
+    int m_showLineAltXY = 0;
+    int m_showLineAltXZ = 0;
+    int m_showLineAltYZ = 0;
+    int m_showLineShadow = 0;
+    int m_showRadials = 0;
+    int m_showLineLimit = 0;
+    int m_showLineClosest = 0;
+    int m_showCustomLines = 0;
+    int m_labelLineLength = 0;
+    int m_distanceFilter = 0;
+    int m_showClass[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    double m_lineLimit = 2.0;
+    double m_distanceFilterLimit = 100.0;
+
+    // Colours (profile section "Color").
+    COLORREF m_bgColor = 0;
+    COLORREF m_lineColor = 0;
+    COLORREF m_nameColor = 0;
+    COLORREF m_coordColor = 0;
+    COLORREF m_altColor = 0;
+    COLORREF m_classColor[8] = {};
+    COLORREF m_planeXYColor = 0;
+    COLORREF m_planeXZColor = 0;
+    COLORREF m_planeYZColor = 0;
+    COLORREF m_axisColor = 0;
+    COLORREF m_eyeColor[2] = {};
+
+    // Viewpoint.
+    double m_azimuth = 0.0;
+    double m_polarAngle = 0.0;
+    double m_distance = 0.0;
+    double m_eyeOffset = 0.0;
+    double m_viewAngle = 0.0;
+    double m_viewAngleRad = 0.0;
+    double m_focalFactor = 0.0;
+    double m_scale[2] = {100.0, 100.0};
+    short m_scaleIndex = 1;
+    Vector3 m_origin;
+    Vector3 m_eye[2];
+    Vector3 m_eyeCenter;
+    Vector3 m_lookAt;
+    Vector3 m_up;
+
+    // Derived geometry, one contiguous array per eye, in star-index order.
+    Vector3 m_axisEnd[3][2][2];  // [axis][end: 0 plus, 1 minus][coordinate type]
+    std::vector<ProjectedPoint> m_projectedStars[2];
+    std::vector<ProjectedPoint> m_projectedFeet[2];
+    ProjectedPoint m_projectedOrigin[2];
+    ProjectedPoint m_projectedAxisEnd[3][2][2];      // [axis][end][eye]
+    ProjectedPoint m_projectedPlaneCorner[3][4][2];  // [plane][corner][eye]
+    Vector3 m_viewDir;
+    Vector3 m_cameraRow[3];  // right, up, forward
+    double m_cameraOffset[3] = {};
+
+    // Image layout (32-bit: a flat map can ask for more than 16 bits can hold).
+    int m_imageWidth = 0;
+    int m_imageHeight = 0;
+    int m_halfWidth = 0;
+    int m_halfHeight = 0;
+    int m_quarterWidth = 0;
+    int m_threeQuarterWidth = 0;
+    int m_xOffset[2][4] = {};  // [eye][display mode]
+
+    // Off-screen image and window.
+    std::unique_ptr<CDrawingSurface> m_memDC;
+    int m_memDCReady = 0;
+    std::unique_ptr<QImage> m_pImageBitmap;
+    QRect m_imageRect;
+    QRect m_clientRect;
+
+    // Links.
+    CParallaxisDoc* m_pDoc = nullptr;
+    IViewpointControls* m_pFrame = nullptr;
+
+    // Drawing resources.
+    std::unique_ptr<QFont> m_pNameFont;
+    std::unique_ptr<QFont> m_pCoordFont;
+    QImage m_classBitmaps[8];
+
+    // Line set.
+    std::vector<CStarLine> m_lineSet;
+
+    // Saved detail; start equal to the flags they save.
+    int m_savedShowNames = 1;
+    int m_savedShowLines = 1;
+    int m_savedShowCoords = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CParallaxisDoc* m_pDocument = nullptr;
+};

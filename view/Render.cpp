@@ -1,0 +1,5 @@
+#include "platform/DrawingSurface.h"
+#include "view/ParallaxisView.h"
+
+// Placeholder until the render pass lands.
+void CParallaxisView::RenderImage() {}
