@@ -4,6 +4,7 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "view/ParallaxisView.h"
+#include "view/StarGrid.h"
 #include "view/StarTree.h"
 #include "view/VectorMath.h"
 
@@ -18,9 +19,10 @@ bool IsFinite(const Vector3& p) {
 
 // A star with a non-finite coordinate is never within a finite distance of another (its
 // distances are infinite or NaN), so the tree leaves it out without changing any answer.
-std::vector<CStarTree::Entry> FiniteEntries(const CParallaxisDoc& doc,
-                                            const std::vector<char>& shown, int coordType) {
-    std::vector<CStarTree::Entry> entries;
+std::vector<StarEntry> FiniteEntries(const CParallaxisDoc& doc, const std::vector<char>& shown,
+                                     int coordType) {
+    std::vector<StarEntry> entries;
+    entries.reserve(shown.size());
     for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
         const Vector3& p = doc.GetStarPosition(i, coordType);
         if (shown[i] && IsFinite(p)) {
@@ -28,6 +30,17 @@ std::vector<CStarTree::Entry> FiniteEntries(const CParallaxisDoc& doc,
         }
     }
     return entries;
+}
+
+// Runs a search on the grid when the stars spread evenly enough for it, else on the k-d tree.
+template <class Search>
+void SearchIndex(std::vector<StarEntry> entries, Search search) {
+    CStarGrid grid(std::move(entries));
+    if (grid.IsBalanced()) {
+        search(grid);
+    } else {
+        search(CStarTree(grid.TakeEntries()));
+    }
 }
 
 }  // namespace
@@ -95,30 +108,29 @@ void CParallaxisView::BuildLimitLines() {
         return;
     }
 
-    // Each pair is found once; its line runs from the higher index to the lower, and the
-    // lines are then put in order of that higher index, then the lower.
-    const CStarTree tree(FiniteEntries(*m_pDoc, shown, m_coordType));
-    std::vector<CStarTree::Pair> pairs;
-    tree.FindPairsWithin(limit, pairs);
-    std::vector<CStarLine> found;
-    found.reserve(pairs.size());
-    std::vector<int> firstOf(n + 1, 0);
-    for (const CStarTree::Pair& pair : pairs) {
-        const int j = std::max(pair.first, pair.second);
-        found.emplace_back(j, std::min(pair.first, pair.second), pair.distance);
-        ++firstOf[j + 1];
+    std::vector<StarPair> pairs;
+    SearchIndex(FiniteEntries(*m_pDoc, shown, m_coordType),
+                [&](const auto& index) { index.FindPairsWithin(limit, pairs); });
+
+    // Each pair's line runs from its higher index j to its lower k. The lines are counted into
+    // place by j, then sorted by k within each j.
+    std::vector<int> next(n + 1, 0);
+    for (const StarPair& pair : pairs) {
+        ++next[std::max(pair.first, pair.second) + 1];
     }
     for (int j = 0; j < n; ++j) {
-        firstOf[j + 1] += firstOf[j];
+        next[j + 1] += next[j];
     }
+    const std::vector<int> startOf = next;
     const std::size_t base = m_lineSet.size();
-    m_lineSet.resize(base + found.size());
-    std::vector<int> next(firstOf.begin(), firstOf.end() - 1);
-    for (const CStarLine& line : found) {
-        m_lineSet[base + next[line.m_fromStar]++] = line;
+    m_lineSet.resize(base + pairs.size());
+    for (const StarPair& pair : pairs) {
+        const int j = std::max(pair.first, pair.second);
+        m_lineSet[base + next[j]++] =
+            CStarLine(j, std::min(pair.first, pair.second), pair.distance);
     }
     for (int j = 0; j < n; ++j) {
-        std::sort(m_lineSet.begin() + base + firstOf[j], m_lineSet.begin() + base + firstOf[j + 1],
+        std::sort(m_lineSet.begin() + base + startOf[j], m_lineSet.begin() + base + startOf[j + 1],
                   [](const CStarLine& a, const CStarLine& b) { return a.m_toStar < b.m_toStar; });
     }
 }
@@ -133,9 +145,9 @@ void CParallaxisView::BuildClosestNeighborLines() {
         shown[i] = static_cast<char>(IsStarShown(i));
     }
 
-    const CStarTree tree(FiniteEntries(*m_pDoc, shown, m_coordType));
-    std::vector<CStarTree::Match> nearest(n, CStarTree::Match{-1, 0.0});
-    tree.FindAllNearest(kClosestStartMin, nearest);
+    std::vector<StarMatch> nearest(n, StarMatch{-1, 0.0});
+    SearchIndex(FiniteEntries(*m_pDoc, shown, m_coordType),
+                [&](const auto& index) { index.FindAllNearest(kClosestStartMin, nearest); });
     for (int p = 0; p < n; ++p) {
         if (nearest[p].index != -1) {
             m_lineSet.emplace_back(p, nearest[p].index, nearest[p].distance);

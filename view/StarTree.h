@@ -2,25 +2,15 @@
 
 #include <vector>
 
-#include "catalogue/Vector3.h"
+#include "view/StarIndex.h"
 
-// A k-d tree over star positions for the two line-building searches. Every answer equals what
-// comparing each pair with PointDistance would give, ties included, for finite positions.
+// A k-d tree over star positions for the two line-building searches; any spread of positions
+// keeps it balanced. Answers as StarIndex.h says.
 class CStarTree {
 public:
-    struct Entry {
-        Vector3 position;  // finite in every component
-        int index;         // the star's index in the catalogue
-    };
-    struct Match {
-        int index;
-        double distance;
-    };
-    struct Pair {
-        int first;
-        int second;
-        double distance;
-    };
+    using Entry = StarEntry;
+    using Match = StarMatch;
+    using Pair = StarPair;
 
     explicit CStarTree(std::vector<Entry> entries);
 
@@ -34,12 +24,16 @@ public:
     void FindAllNearest(double startMin, std::vector<Match>& nearest) const;
 
 private:
+    // What the downward searches read, kept small; the cells the upward walks read are apart.
     struct Node {
-        Vector3 low, high;          // bounding box of the node's entries
-        Vector3 cellLow, cellHigh;  // no entry outside the node lies strictly inside these
-        int begin, end;             // its entries
-        int parent;                 // -1 at the root
-        int right;                  // the second child; the first follows the node; 0 in a leaf
+        Vector3 low, high;  // bounding box of the node's entries
+        int begin, end;     // its entries
+        int right;          // the second child; the first follows the node; 0 in a leaf
+        int maxIndex;       // highest star index among its entries
+    };
+    struct Cell {
+        Vector3 low, high;  // no entry outside the node lies strictly inside these
+        int parent;         // -1 at the root
     };
 
     struct Box {
@@ -54,5 +48,5 @@ private:
 
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;  // depth first, the root first; leaves hold entries in order
-    Box m_bounds;               // of all entries
+    std::vector<Cell> m_cells;  // by node
 };
