@@ -201,7 +201,7 @@ void CStarGrid::ForEachShellRun(const CellPos& centre, int r, Visit visit) const
     }
 }
 
-void CStarGrid::FindPairsWithin(double limit, std::vector<StarPair>& out) const {
+void CStarGrid::FindPairsWithin(double limit, std::vector<CStarLine>& out) const {
     const double reach = SquaredReach(limit);
     CellPos centre{};
     for (centre.c[2] = 0; centre.c[2] < m_dims[2]; ++centre.c[2]) {
@@ -221,7 +221,7 @@ void CStarGrid::FindPairsWithin(double limit, std::vector<StarPair>& out) const 
                             }
                             const double d = PointDistance(p, e.position);
                             if (d <= limit) {
-                                out.push_back({from.index, e.index, d});
+                                out.emplace_back(from.index, e.index, d);
                             }
                         }
                     };

@@ -16,8 +16,8 @@ public:
     std::vector<StarEntry> TakeEntries() { return std::move(m_entries); }
 
     // Appends every unordered pair of entries whose PointDistance is <= limit, once, in no
-    // particular order.
-    void FindPairsWithin(double limit, std::vector<StarPair>& out) const;
+    // particular order, as a line from either of the two to the other.
+    void FindPairsWithin(double limit, std::vector<CStarLine>& out) const;
 
     // For every entry, the other entry nearest to it with a distance <= startMin, among equal
     // distances the one with the highest index, stored at nearest[entry index]; entries with

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/StarLine.h"
 #include "catalogue/Vector3.h"
 
-// What the two spatial indexes of the line builders hold and answer, and the bounds they
+// What the two spatial indexes of the line builders hold and answer (pairs come as star
+// lines from either star of the pair to the other), and the bounds they
 // prune with. Every answer equals what comparing each pair with PointDistance would give, ties
 // included: each bound is summed as PointDistance sums, and rounding is monotone, so the gap
 // from a point to a box that holds an entry, squared and summed the same way, is never more
@@ -19,12 +21,6 @@ struct StarEntry {
 
 struct StarMatch {
     int index;
-    double distance;
-};
-
-struct StarPair {
-    int first;
-    int second;
     double distance;
 };
 

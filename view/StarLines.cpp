@@ -108,27 +108,30 @@ void CParallaxisView::BuildLimitLines() {
         return;
     }
 
-    std::vector<StarPair> pairs;
+    // The pairs are appended as found, then ordered through the room after them: each line
+    // turned to run from its higher index j to its lower k, counted into place by j, and
+    // sorted by k within each j. The set keeps that room for the next rebuild.
+    const std::size_t base = m_lineSet.size();
     SearchIndex(FiniteEntries(*m_pDoc, shown, m_coordType),
-                [&](const auto& index) { index.FindPairsWithin(limit, pairs); });
-
-    // Each pair's line runs from its higher index j to its lower k. The lines are counted into
-    // place by j, then sorted by k within each j.
+                [&](const auto& index) { index.FindPairsWithin(limit, m_lineSet); });
+    const std::size_t count = m_lineSet.size() - base;
     std::vector<int> next(n + 1, 0);
-    for (const StarPair& pair : pairs) {
-        ++next[std::max(pair.first, pair.second) + 1];
+    for (std::size_t i = base; i < base + count; ++i) {
+        const CStarLine& line = m_lineSet[i];
+        ++next[std::max(line.m_fromStar, line.m_toStar) + 1];
     }
     for (int j = 0; j < n; ++j) {
         next[j + 1] += next[j];
     }
     const std::vector<int> startOf = next;
-    const std::size_t base = m_lineSet.size();
-    m_lineSet.resize(base + pairs.size());
-    for (const StarPair& pair : pairs) {
-        const int j = std::max(pair.first, pair.second);
-        m_lineSet[base + next[j]++] =
-            CStarLine(j, std::min(pair.first, pair.second), pair.distance);
+    m_lineSet.resize(base + 2 * count);
+    for (std::size_t i = base; i < base + count; ++i) {
+        const CStarLine& line = m_lineSet[i];
+        const int j = std::max(line.m_fromStar, line.m_toStar);
+        m_lineSet[base + count + next[j]++] =
+            CStarLine(j, std::min(line.m_fromStar, line.m_toStar), line.m_length);
     }
+    m_lineSet.erase(m_lineSet.begin() + base, m_lineSet.begin() + base + count);
     for (int j = 0; j < n; ++j) {
         std::sort(m_lineSet.begin() + base + startOf[j], m_lineSet.begin() + base + startOf[j + 1],
                   [](const CStarLine& a, const CStarLine& b) { return a.m_toStar < b.m_toStar; });

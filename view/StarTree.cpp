@@ -82,7 +82,7 @@ int CStarTree::Build(int begin, int end, int parent, const Vector3& cellLow,
     return at;
 }
 
-void CStarTree::FindPairsWithin(double limit, std::vector<Pair>& out) const {
+void CStarTree::FindPairsWithin(double limit, std::vector<CStarLine>& out) const {
     const double reach = SquaredReach(limit);
     for (int leaf = 0; leaf < static_cast<int>(m_nodes.size()); ++leaf) {
         const Node& node = m_nodes[leaf];
@@ -109,7 +109,7 @@ void CStarTree::FindPairsWithin(double limit, std::vector<Pair>& out) const {
 }
 
 void CStarTree::SearchPairs(int root, const Entry& from, int after, double limit, double reach,
-                            std::vector<Pair>& out) const {
+                            std::vector<CStarLine>& out) const {
     const Vector3& p = from.position;
     int stack[kStackSize];
     int top = 0;
@@ -132,7 +132,7 @@ void CStarTree::SearchPairs(int root, const Entry& from, int after, double limit
             }
             const double d = PointDistance(p, e.position);
             if (d <= limit) {
-                out.push_back({from.index, e.index, d});
+                out.emplace_back(from.index, e.index, d);
             }
         }
     }

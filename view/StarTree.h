@@ -10,13 +10,12 @@ class CStarTree {
 public:
     using Entry = StarEntry;
     using Match = StarMatch;
-    using Pair = StarPair;
 
     explicit CStarTree(std::vector<Entry> entries);
 
     // Appends every unordered pair of entries whose PointDistance is <= limit, once, in no
-    // particular order.
-    void FindPairsWithin(double limit, std::vector<Pair>& out) const;
+    // particular order, as a line from either of the two to the other.
+    void FindPairsWithin(double limit, std::vector<CStarLine>& out) const;
 
     // For every entry, the other entry nearest to it with a distance <= startMin, among equal
     // distances the one with the highest index, stored at nearest[entry index]; entries with
@@ -44,7 +43,7 @@ private:
     int Build(int begin, int end, int parent, const Vector3& cellLow, const Vector3& cellHigh);
     void SearchNearest(int root, const Vector3& p, int self, Match& best, double& reach) const;
     void SearchPairs(int root, const Entry& from, int after, double limit, double reach,
-                     std::vector<Pair>& out) const;
+                     std::vector<CStarLine>& out) const;
 
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;  // depth first, the root first; leaves hold entries in order

@@ -12,22 +12,23 @@ namespace {
 
 using PairKey = std::tuple<int, int, double>;
 
-std::vector<PairKey> Normalized(const std::vector<StarPair>& pairs) {
+std::vector<PairKey> Normalized(const std::vector<CStarLine>& pairs) {
     std::vector<PairKey> keys;
-    for (const StarPair& p : pairs) {
-        keys.emplace_back(std::min(p.first, p.second), std::max(p.first, p.second), p.distance);
+    for (const CStarLine& p : pairs) {
+        keys.emplace_back(std::min(p.m_fromStar, p.m_toStar), std::max(p.m_fromStar, p.m_toStar),
+                          p.m_length);
     }
     std::sort(keys.begin(), keys.end());
     return keys;
 }
 
 std::vector<PairKey> PlainPairs(const std::vector<StarEntry>& entries, double limit) {
-    std::vector<StarPair> pairs;
+    std::vector<CStarLine> pairs;
     for (size_t i = 0; i < entries.size(); ++i) {
         for (size_t j = i + 1; j < entries.size(); ++j) {
             const double d = PointDistance(entries[i].position, entries[j].position);
             if (d <= limit) {
-                pairs.push_back({entries[i].index, entries[j].index, d});
+                pairs.emplace_back(entries[i].index, entries[j].index, d);
             }
         }
     }
@@ -109,7 +110,7 @@ TEST(StarIndex, BothIndexesMatchThePlainLoops) {
         CStarGrid grid(entries);
         if (grid.IsBalanced()) {
             ++gridRounds;
-            std::vector<StarPair> found;
+            std::vector<CStarLine> found;
             grid.FindPairsWithin(limit, found);
             EXPECT_EQ(Normalized(found), pairs);
             std::vector<StarMatch> near(n, StarMatch{-1, 0.0});
@@ -117,7 +118,7 @@ TEST(StarIndex, BothIndexesMatchThePlainLoops) {
             ExpectSameNearest(near, nearest);
         }
         const CStarTree tree(entries);
-        std::vector<StarPair> found;
+        std::vector<CStarLine> found;
         tree.FindPairsWithin(limit, found);
         EXPECT_EQ(Normalized(found), pairs);
         std::vector<StarMatch> near(n, StarMatch{-1, 0.0});
