@@ -224,9 +224,6 @@ QToolBar* CMainFrame::CreateToolBar(int barId, int resourceId, const QString& ti
     }
     const QImage strip =
         LoadSysColorBitmap(QStringLiteral(":/images/toolbar%1.png").arg(resourceId), palette());
-    if (strip.isNull()) {
-        return nullptr;
-    }
     int pictureCount = 0;
     for (int id : resource->ids) {
         pictureCount += id != 0;
