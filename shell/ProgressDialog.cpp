@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QRect>
+#include <algorithm>
 
 namespace {
 
@@ -92,18 +93,24 @@ void CProgressDialog::OnInitDialog() {
 
 void CProgressDialog::StepProgress() {
     ++m_count;
-    if (m_count == 1 || m_count >= m_max || m_sinceShown.hasExpired(kRepaintMilliseconds)) {
+    if (m_count == 1 || m_count == m_max || m_sinceShown.hasExpired(kRepaintMilliseconds)) {
         m_progress->setValue(std::min(m_count, m_progress->maximum()));
         m_text->setText(QStringLiteral("%1%2").arg(m_prefix).arg(m_count));
         ShowProgress();
     }
 }
 
-// Paints what changed. Only window-system and posted events run here: user input and
-// timers wait until the load has ended, so nothing the user does can act mid-load.
+// Paints what changed without running anything else: once the window is on the screen it is
+// painted directly. Until then only window-system and posted events are let through so
+// that it can appear; user input, timers and socket notifiers wait until the load has
+// ended, so nothing the user does can act in the middle of it.
 void CProgressDialog::ShowProgress() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
+    if (testAttribute(Qt::WA_Mapped)) {
+        repaint();
+    } else {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers);
+    }
     m_sinceShown.start();
 }
