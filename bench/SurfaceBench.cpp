@@ -101,6 +101,21 @@ void BM_SurfaceTransparentPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceTransparentPicture);
 
+void BM_SurfaceTransparentBlt(benchmark::State& state) {
+    QImage image = CDrawingSurface::CreateColorBitmap(1024, 768);
+    CDrawingSurface dc(&image);
+    QImage picture = CDrawingSurface::CreateColorBitmap(15, 15);
+    {
+        CDrawingSurface p(&picture);
+        p.FillSolidRect(3, 3, 9, 9, 0x00C0FF);
+    }
+    for (auto _ : state) {
+        dc.TransparentBlt(500, 300, 15, 15, picture, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SurfaceTransparentBlt);
+
 // A star's two labels: name at the baseline, coordinates below, switching fonts.
 void BM_SurfaceLabels(benchmark::State& state) {
     QImage image = CDrawingSurface::CreateColorBitmap(1024, 768);

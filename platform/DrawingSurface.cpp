@@ -615,8 +615,11 @@ void CDrawingSurface::PlotEllipse(int left, int top, int right, int bottom, bool
     const PixelValue value = ValueOf(m_state.pen.color);
     const double cx = (w - 1) / 2.0;
     const double cy = (h - 1) / 2.0;
-    const double span = std::remainder(endAngle - startAngle, 2 * std::numbers::pi);
-    const double sweep = span <= 0 ? span + 2 * std::numbers::pi : span;
+    double sweep = 2 * std::numbers::pi;
+    if (!full) {
+        const double span = std::remainder(endAngle - startAngle, 2 * std::numbers::pi);
+        sweep = span <= 0 ? span + 2 * std::numbers::pi : span;
+    }
     for (const QPoint& p : m_outline) {
         const i64 x = l + p.x();
         const i64 y = t + p.y();
@@ -948,6 +951,31 @@ int CDrawingSurface::GetTextDescent() const {
 
 // --- Block transfers ----------------------------------------------------------------------
 
+namespace {
+
+template <typename D, typename Source>
+void BlitRow(D* d, i64 w, std::uint32_t rop, Source source) {
+    switch (rop) {
+        case SRCCOPY:
+            for (i64 i = 0; i < w; ++i) {
+                d[i] = source(i);
+            }
+            break;
+        case SRCAND:
+            for (i64 i = 0; i < w; ++i) {
+                d[i] &= source(i);
+            }
+            break;
+        default:
+            for (i64 i = 0; i < w; ++i) {
+                d[i] |= source(i);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
 bool CDrawingSurface::BitBlt(int x, int y, int width, int height, const CDrawingSurface& source,
                              int xSrc, int ySrc, std::uint32_t rop) {
     if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT) {
@@ -1005,30 +1033,69 @@ bool CDrawingSurface::BitBlt(int x, int y, int width, int height, const CDrawing
     const std::uint32_t zeroColor = ToRgb32(m_state.textColor);
 
     for (i64 row = 0; row < h; ++row) {
-        const std::uint8_t* sLine = srcImage->constScanLine(static_cast<int>(sy + row));
+        const std::uint8_t* sLine =
+            srcImage->constScanLine(static_cast<int>(sy + row)) + sx * (srcMono ? 1 : 4);
         std::uint8_t* dLine = bits + static_cast<qsizetype>(dy + row) * m_stride;
-        for (i64 col = 0; col < w; ++col) {
-            const i64 si = sx + col;
-            const i64 di = dx + col;
-            if (m_mono) {
-                std::uint8_t s;
-                if (srcMono) {
-                    s = sLine[si] ? 255 : 0;
-                } else {
-                    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(sLine)[si];
-                    s = (p & 0xffffffu) == srcBk ? 255 : 0;
-                }
-                std::uint8_t& d = dLine[di];
-                d = rop == SRCCOPY ? s : rop == SRCAND ? (d & s) : (d | s);
+        const auto* s32 = reinterpret_cast<const std::uint32_t*>(sLine);
+        if (m_mono) {
+            std::uint8_t* d = dLine + dx;
+            if (srcMono) {
+                BlitRow(d, w, rop, [&](i64 i) { return std::uint8_t(sLine[i] ? 255 : 0); });
             } else {
-                std::uint32_t s;
-                if (srcMono) {
-                    s = sLine[si] ? oneColor : zeroColor;
-                } else {
-                    s = reinterpret_cast<const std::uint32_t*>(sLine)[si] | 0xff000000u;
+                BlitRow(d, w, rop, [&](i64 i) {
+                    return std::uint8_t((s32[i] & 0xffffffu) == srcBk ? 255 : 0);
+                });
+            }
+        } else {
+            std::uint32_t* d = reinterpret_cast<std::uint32_t*>(dLine) + dx;
+            if (srcMono) {
+                BlitRow(d, w, rop, [&](i64 i) { return sLine[i] ? oneColor : zeroColor; });
+            } else {
+                BlitRow(d, w, rop, [&](i64 i) { return s32[i] | 0xff000000u; });
+            }
+        }
+    }
+    return true;
+}
+
+bool CDrawingSurface::TransparentBlt(int x, int y, int width, int height, const QImage& picture,
+                                     COLORREF transparent) {
+    std::uint8_t* bits = Bits();
+    if (!bits || picture.isNull()) {
+        return false;
+    }
+    const QImage* src = &picture;
+    QImage converted;
+    if (!Is32Bit(picture.format())) {
+        converted = picture.convertToFormat(QImage::Format_RGB32);
+        src = &converted;
+    }
+    const DeviceRect r = DrawableRect();
+    const i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
+    const i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    const i64 x0 = std::max<i64>(dx, r.left);
+    const i64 y0 = std::max<i64>(dy, r.top);
+    const i64 x1 = std::min<i64>({dx + std::min(width, src->width()), r.right});
+    const i64 y1 = std::min<i64>({dy + std::min(height, src->height()), r.bottom});
+    const std::uint32_t key = ToRgb32(transparent) & 0xffffffu;
+    for (i64 row = y0; row < y1; ++row) {
+        const auto* s =
+            reinterpret_cast<const std::uint32_t*>(src->constScanLine(static_cast<int>(row - dy)));
+        std::uint8_t* line = bits + static_cast<qsizetype>(row) * m_stride;
+        if (m_mono) {
+            for (i64 col = x0; col < x1; ++col) {
+                const std::uint32_t p = s[col - dx] & 0xffffffu;
+                if (p != key) {
+                    line[col] = ToMono(FromRgb32(p));
                 }
-                std::uint32_t& d = reinterpret_cast<std::uint32_t*>(dLine)[di];
-                d = rop == SRCCOPY ? s : rop == SRCAND ? (d & s) : (d | s);
+            }
+        } else {
+            auto* d = reinterpret_cast<std::uint32_t*>(line);
+            for (i64 col = x0; col < x1; ++col) {
+                const std::uint32_t p = s[col - dx] & 0xffffffu;
+                if (p != key) {
+                    d[col] = p | 0xff000000u;
+                }
             }
         }
     }

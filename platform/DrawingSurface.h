@@ -170,6 +170,13 @@ public:
     bool BitBlt(int x, int y, int width, int height, const CDrawingSurface& source, int xSrc,
                 int ySrc, std::uint32_t rop);
 
+    // The picture (from its top-left corner) with every pixel of the transparent colour left
+    // out: the same result as the mask sequence (mask by SRCCOPY, SRCAND of mask and picture,
+    // SRCAND and SRCPAINT onto this surface) in one pass, without work bitmaps. Honours the
+    // clip and the viewport origin; leaves the colours unchanged.
+    bool TransparentBlt(int x, int y, int width, int height, const QImage& picture,
+                        COLORREF transparent);
+
 private:
     struct State {
         QFont font;
