@@ -1,0 +1,6 @@
+def toolbar_strips():
+    return []
+
+
+def icons():
+    return []
