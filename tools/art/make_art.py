@@ -328,6 +328,34 @@ def make_all():
     return pictures
 
 
+# Sizes the program relies on.
+EXPECTED_SIZES = {
+    "splash146.png": (348, 300),
+    "group_theta.png": (13, 15), "group_phi.png": (13, 15), "group_rho.png": (13, 15),
+    "group_scale.png": (31, 15), "group_viewangle.png": (59, 15), "group_eyesep.png": (43, 15),
+    "icon128.png": (32, 32), "icon129.png": (32, 32), "icon130.png": (32, 32),
+    "icon128_48.png": (48, 48), "icon129_48.png": (48, 48), "icon130_48.png": (48, 48),
+}
+
+
+def check(pictures):
+    sizes = dict(EXPECTED_SIZES)
+    for _, _, rid in CLASSES:
+        sizes["star%d.png" % rid] = (15, 15)
+    for name, entries in toolbar_art.STRIPS:
+        sizes[name] = (16 * len(entries), 15)
+    made = {name: img for name, img in pictures}
+    assert set(made) == set(sizes), sorted(set(made) ^ set(sizes))
+    for name, img in made.items():
+        assert (img.w, img.h) == sizes[name], (name, img.w, img.h)
+    for _, _, rid in CLASSES:
+        img = made["star%d.png" % rid]
+        assert img.get(0, 0) == BLACK and img.get(14, 14) == BLACK, rid
+    counts = {name: len(entries) for name, entries in toolbar_art.STRIPS}
+    assert counts == {"toolbar128.png": 4, "toolbar151.png": 6, "toolbar153.png": 24,
+                      "toolbar158.png": 41}, counts
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.normpath(os.path.join(here, "..", "..", "res", "images"))
@@ -341,8 +369,11 @@ def main(argv):
         out = args[0]
     os.makedirs(out, exist_ok=True)
     pictures = make_all()
+    check(pictures)
     for name, img in pictures:
         img.save(os.path.join(out, name))
+    with open(os.path.join(out, "README.md"), "w") as f:
+        f.write(toolbar_art.readme() + "\n")
     if sheet:
         contact_sheet([p for p in pictures if p[0] != "splash146.png"]).save(sheet)
     return 0

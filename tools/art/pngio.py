@@ -10,10 +10,10 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def write_png(path, width, height, rows):
-    """rows: list of bytes objects, 3 * width bytes each (RGB)."""
+def write_png(path, width, height, rows, alpha=False):
+    """rows: list of bytes objects, 3 (RGB) or 4 (RGBA) bytes per pixel."""
     raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
         f.write(_chunk(b"IHDR", header))
@@ -32,6 +32,7 @@ class Canvas:
         self.w = width
         self.h = height
         self.px = [[list(fill) for _ in range(width)] for _ in range(height)]
+        self.alpha = None  # per-pixel 0..255 when the picture has transparency
 
     def inside(self, x, y):
         return 0 <= x < self.w and 0 <= y < self.h
@@ -119,10 +120,12 @@ class Canvas:
         rows = []
         for y in range(self.h):
             row = bytearray()
-            for p in self.px[y]:
+            for i, p in enumerate(self.px[y]):
                 row += bytes((clamp8(p[0]), clamp8(p[1]), clamp8(p[2])))
+                if self.alpha is not None:
+                    row.append(clamp8(self.alpha[y][i]))
             rows.append(row)
-        write_png(path, self.w, self.h, rows)
+        write_png(path, self.w, self.h, rows, self.alpha is not None)
 
 
 def seg_distance(px, py, ax, ay, bx, by):
@@ -168,7 +171,7 @@ def polyline(points):
     return [(points[i], points[i + 1]) for i in range(len(points) - 1)]
 
 
-def fill_polygon(canvas, points, colour, samples=4):
+def fill_polygon(canvas, points, colour, samples=4, alpha=1.0):
     """Anti-aliased polygon fill by supersampling each pixel."""
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
@@ -194,7 +197,7 @@ def fill_polygon(canvas, points, colour, samples=4):
                         hits += 1
             if hits:
                 c = colour(x, y) if callable(colour) else colour
-                canvas.blend(x, y, c, hits / (samples * samples))
+                canvas.blend(x, y, c, alpha * hits / (samples * samples))
 
 
 def fill_circle(canvas, cx, cy, r, colour, alpha=1.0):
@@ -205,3 +208,18 @@ def fill_circle(canvas, cx, cy, r, colour, alpha=1.0):
             if cover > 0:
                 c = colour(x, y) if callable(colour) else colour
                 canvas.blend(x, y, c, cover * alpha)
+
+
+def with_alpha(on_black, on_white):
+    """The same drawing made over black and over white gives colour and coverage."""
+    out = Canvas(on_black.w, on_black.h)
+    out.alpha = [[0.0] * out.w for _ in range(out.h)]
+    for y in range(out.h):
+        for x in range(out.w):
+            b = on_black.px[y][x]
+            w = on_white.px[y][x]
+            a = 1.0 - sum(w[i] - b[i] for i in range(3)) / (3 * 255.0)
+            a = max(0.0, min(1.0, a))
+            out.alpha[y][x] = a * 255
+            out.px[y][x] = [min(255.0, b[i] / a) if a > 0.004 else 0.0 for i in range(3)]
+    return out
