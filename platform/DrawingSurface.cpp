@@ -1,49 +1,264 @@
 #include "platform/DrawingSurface.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
-// First cut: state is kept; drawing arrives in the next commit.
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+// Coordinates up to this magnitude go through the exact integer rasteriser; beyond it a line is
+// first clipped in floating point (doubles have no fraction there anyway).
+constexpr double kExactLimit = 4503599627370496.0;  // 2^52
+
+// The dotted cosmetic pen: 3 pixels on, 3 off, counted from the start of each line.
+constexpr int kDotOn = 3;
+constexpr int kDotPeriod = 6;
+
+constexpr std::uint32_t ToRgb32(COLORREF c) {
+    return 0xff000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
+           static_cast<std::uint32_t>(GetBValue(c));
+}
+
+constexpr COLORREF FromRgb32(std::uint32_t p) {
+    return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+}
+
+// Pens and fills on a monochrome bitmap take the nearer of black and white.
+constexpr std::uint8_t ToMono(COLORREF c) {
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) >= 384 ? 255 : 0;
+}
+
+i128 FloorDiv(i128 a, i128 b) {  // b > 0
+    i128 q = a / b;
+    if (a % b != 0 && a < 0) {
+        --q;
+    }
+    return q;
+}
+
+i128 CeilDiv(i128 a, i128 b) {  // b > 0
+    return -FloorDiv(-a, b);
+}
+
+bool Is32Bit(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Pixel value in the selected image's own representation.
+struct PixelValue {
+    std::uint32_t rgb32;
+    std::uint8_t mono;
+};
+
+PixelValue ValueOf(COLORREF c) {
+    return {ToRgb32(c), ToMono(c)};
+}
+
+// One run of a line: count pixels starting at byte offset `offset`, stepping `majorStep` bytes
+// per pixel and `minorStep` more whenever the error term overflows.
+struct LineRun {
+    qsizetype offset;
+    qsizetype majorStep;
+    qsizetype minorStep;
+    i64 count;
+    i64 rem;    // error term, 0 <= rem < twoB
+    i64 twoA;   // 2 x minor extent
+    i64 twoB;   // 2 x major extent
+    i64 phase;  // index of the first pixel along the line, for the pen style
+};
+
+template <typename T, bool Mask>
+void RunSolid(std::uint8_t* bits, const LineRun& run, T value) {
+    qsizetype offset = run.offset;
+    i64 rem = run.rem;
+    for (i64 i = 0; i < run.count; ++i) {
+        T* p = reinterpret_cast<T*>(bits + offset);
+        if constexpr (Mask) {
+            *p &= value;
+        } else {
+            *p = value;
+        }
+        offset += run.majorStep;
+        rem += run.twoA;
+        if (rem >= run.twoB) {
+            rem -= run.twoB;
+            offset += run.minorStep;
+        }
+    }
+}
+
+template <typename T>
+void RunStyled(std::uint8_t* bits, const LineRun& run, T on, T gap, bool drawGap, bool mask) {
+    qsizetype offset = run.offset;
+    i64 rem = run.rem;
+    int phase = static_cast<int>(run.phase % kDotPeriod);
+    for (i64 i = 0; i < run.count; ++i) {
+        const bool isOn = phase < kDotOn;
+        if (isOn || drawGap) {
+            T* p = reinterpret_cast<T*>(bits + offset);
+            const T v = isOn ? on : gap;
+            *p = mask ? static_cast<T>(*p & v) : v;
+        }
+        if (++phase == kDotPeriod) {
+            phase = 0;
+        }
+        offset += run.majorStep;
+        rem += run.twoA;
+        if (rem >= run.twoB) {
+            rem -= run.twoB;
+            offset += run.minorStep;
+        }
+    }
+}
+
+// Moves (x, y) along the segment onto the boundary it violates, computing from whichever end
+// lies nearer to that boundary so that one far end does not swamp the result.
+bool ClipEnd(double& x, double& y, double ox, double oy, double left, double top, double right,
+             double bottom) {
+    for (int guard = 0; guard < 4; ++guard) {
+        auto across = [&](double bound, bool vertical) {
+            const double a = vertical ? x : y;
+            const double oa = vertical ? ox : oy;
+            const double b = vertical ? y : x;
+            const double ob = vertical ? oy : ox;
+            const bool fromOther = std::fabs(oa - bound) < std::fabs(a - bound);
+            const double baseA = fromOther ? oa : a;
+            const double baseB = fromOther ? ob : b;
+            const double farA = fromOther ? a : oa;
+            const double farB = fromOther ? b : ob;
+            const double nb = baseB + (farB - baseB) * ((bound - baseA) / (farA - baseA));
+            (vertical ? x : y) = bound;
+            (vertical ? y : x) = nb;
+        };
+        if (x < left) {
+            if (ox < left) {
+                return false;
+            }
+            across(left, true);
+        } else if (x > right) {
+            if (ox > right) {
+                return false;
+            }
+            across(right, true);
+        } else if (y < top) {
+            if (oy < top) {
+                return false;
+            }
+            across(top, false);
+        } else if (y > bottom) {
+            if (oy > bottom) {
+                return false;
+            }
+            across(bottom, false);
+        } else {
+            return std::isfinite(x) && std::isfinite(y);
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            return false;
+        }
+    }
+    return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+}  // namespace
 
 CDrawingSurface::CDrawingSurface() = default;
+
 CDrawingSurface::CDrawingSurface(QImage* image) {
     SelectBitmap(image);
 }
+
 CDrawingSurface::~CDrawingSurface() {
     EndPainter();
 }
+
+// --- Images -------------------------------------------------------------------------------
 
 QImage* CDrawingSurface::SelectBitmap(QImage* image) {
     EndPainter();
     QImage* previous = m_image;
     m_image = image;
-    m_mono = image && IsMonochromeImage(*image);
+    m_metrics.reset();
     m_bits = nullptr;
-    m_stride = image ? image->bytesPerLine() : 0;
+    m_stride = 0;
+    m_mono = false;
+    if (image && !image->isNull()) {
+        const QImage::Format f = image->format();
+        if (f == QImage::Format_Mono || f == QImage::Format_MonoLSB) {
+            *image = image->convertToFormat(QImage::Format_Grayscale8);
+        } else if (f != QImage::Format_Grayscale8 && !Is32Bit(f)) {
+            *image = image->convertToFormat(QImage::Format_RGB32);
+        }
+        m_mono = IsMonochromeImage(*image);
+        m_bits = image->bits();
+        m_stride = image->bytesPerLine();
+    }
     return previous;
 }
+
 int CDrawingSurface::Width() const {
     return m_image ? m_image->width() : 0;
 }
+
 int CDrawingSurface::Height() const {
     return m_image ? m_image->height() : 0;
 }
+
 QImage CDrawingSurface::CreateCompatibleBitmap(int width, int height) const {
     return m_mono ? CreateMonochromeBitmap(width, height) : CreateColorBitmap(width, height);
 }
+
 QImage CDrawingSurface::CreateColorBitmap(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(0xff000000u);
     return image;
 }
+
 QImage CDrawingSurface::CreateMonochromeBitmap(int width, int height) {
     QImage image(width, height, QImage::Format_Grayscale8);
     image.fill(0);
     return image;
 }
+
 bool CDrawingSurface::IsMonochromeImage(const QImage& image) {
     return image.format() == QImage::Format_Grayscale8;
 }
+
+std::uint8_t* CDrawingSurface::Bits() {
+    if (!m_image || m_image->isNull()) {
+        return nullptr;
+    }
+    // bits() detaches a shared image; a painter on the old buffer must not outlive that.
+    std::uint8_t* bits = m_image->bits();
+    if (bits != m_bits) {
+        EndPainter();
+        m_bits = bits;
+        m_stride = m_image->bytesPerLine();
+    }
+    return bits;
+}
+
+CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
+    DeviceRect r{0, 0, Width(), Height()};
+    if (m_state.clip) {
+        const QRect& c = *m_state.clip;
+        r.left = std::max(r.left, c.left());
+        r.top = std::max(r.top, c.top());
+        r.right = std::min(r.right, c.left() + c.width());
+        r.bottom = std::min(r.bottom, c.top() + c.height());
+    }
+    return r;
+}
+
+// --- State --------------------------------------------------------------------------------
+
 QFont CDrawingSurface::SelectFont(const QFont& font) {
     QFont previous = m_state.font;
     m_state.font = font;
@@ -51,111 +266,603 @@ QFont CDrawingSurface::SelectFont(const QFont& font) {
     m_painterFontDirty = true;
     return previous;
 }
+
 unsigned CDrawingSurface::SetTextAlign(unsigned align) {
     return std::exchange(m_state.textAlign, align);
 }
+
 int CDrawingSurface::SetBkMode(int mode) {
     return std::exchange(m_state.bkMode, mode);
 }
+
 COLORREF CDrawingSurface::SetBkColor(COLORREF color) {
     return std::exchange(m_state.bkColor, color);
 }
+
 COLORREF CDrawingSurface::SetTextColor(COLORREF color) {
     return std::exchange(m_state.textColor, color);
 }
+
 int CDrawingSurface::SetROP2(int rop) {
     return std::exchange(m_state.rop2, rop);
 }
+
 CPen CDrawingSurface::SelectPen(const CPen& pen) {
     return std::exchange(m_state.pen, pen);
 }
+
 void CDrawingSurface::SelectClipRect(const QRect& rect) {
-    m_state.clip = rect;
+    m_state.clip = rect.normalized();
     m_painterClipDirty = true;
 }
+
 void CDrawingSurface::SelectClipRect(int left, int top, int right, int bottom) {
-    SelectClipRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    SelectClipRect(QRect(left, top, right - left, bottom - top));
 }
+
 void CDrawingSurface::SelectNoClip() {
     m_state.clip.reset();
     m_painterClipDirty = true;
 }
+
 QPoint CDrawingSurface::SetViewportOrg(int x, int y) {
     return std::exchange(m_state.viewportOrg, QPoint(x, y));
 }
+
 int CDrawingSurface::SaveDC() {
     m_saved.push_back(m_state);
     return static_cast<int>(m_saved.size());
 }
+
 bool CDrawingSurface::RestoreDC(int savedDC) {
-    const int level = savedDC < 0 ? static_cast<int>(m_saved.size()) + 1 + savedDC : savedDC;
-    if (level < 1 || level > static_cast<int>(m_saved.size())) {
+    const int count = static_cast<int>(m_saved.size());
+    const int level = savedDC < 0 ? count + 1 + savedDC : savedDC;
+    if (savedDC == 0 || level < 1 || level > count) {
         return false;
     }
-    State state = m_saved[level - 1];
+    State state = std::move(m_saved[level - 1]);
     m_saved.resize(level - 1);
     SelectFont(state.font);
-    m_state = state;
+    m_state = std::move(state);
     m_painterClipDirty = true;
     return true;
 }
+
+// --- Lines --------------------------------------------------------------------------------
+
 QPoint CDrawingSurface::MoveTo(int x, int y) {
-    QPoint previous = GetCurrentPosition();
+    const QPoint previous = GetCurrentPosition();
     m_state.curX = x;
     m_state.curY = y;
     return previous;
 }
+
 void CDrawingSurface::LineTo(int x, int y) {
-    MoveTo(x, y);
+    const i64 vx = m_state.viewportOrg.x();
+    const i64 vy = m_state.viewportOrg.y();
+    DrawLine64(m_state.curX + vx, m_state.curY + vy, x + vx, y + vy);
+    m_state.curX = x;
+    m_state.curY = y;
 }
+
 QPoint CDrawingSurface::GetCurrentPosition() const {
-    return QPoint(static_cast<int>(m_state.curX), static_cast<int>(m_state.curY));
+    auto clamp = [](i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
+    return QPoint(clamp(m_state.curX), clamp(m_state.curY));
 }
-void CDrawingSurface::DrawLineD(double, double, double, double) {}
-void CDrawingSurface::DrawLineD(double, double, double, double, COLORREF) {}
-void CDrawingSurface::Arc(int, int, int, int, int, int, int, int) {}
-void CDrawingSurface::Ellipse(int, int, int, int) {}
-void CDrawingSurface::FillSolidRect(int, int, int, int, COLORREF color) {
+
+void CDrawingSurface::DrawLineD(double x0, double y0, double x1, double y1) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+        return;
+    }
+    x0 = std::trunc(x0);
+    y0 = std::trunc(y0);
+    x1 = std::trunc(x1);
+    y1 = std::trunc(y1);
+    const double vx = m_state.viewportOrg.x();
+    const double vy = m_state.viewportOrg.y();
+    DrawLineClippedD(x0 + vx, y0 + vy, x1 + vx, y1 + vy);
+    auto keep = [](double v) { return static_cast<i64>(std::clamp(v, -kExactLimit, kExactLimit)); };
+    m_state.curX = keep(x1);
+    m_state.curY = keep(y1);
+}
+
+void CDrawingSurface::DrawLineD(double x0, double y0, double x1, double y1, COLORREF color) {
+    const CPen previous = SelectPen(CPen(PS_SOLID, 0, color));
+    DrawLineD(x0, y0, x1, y1);
+    SelectPen(previous);
+}
+
+void CDrawingSurface::DrawLineClippedD(double x0, double y0, double x1, double y1) {
+    const double limit = kExactLimit;
+    if (std::fabs(x0) <= limit && std::fabs(y0) <= limit && std::fabs(x1) <= limit &&
+        std::fabs(y1) <= limit) {
+        DrawLine64(static_cast<i64>(x0), static_cast<i64>(y0), static_cast<i64>(x1),
+                   static_cast<i64>(y1));
+        return;
+    }
+    // Far ends: clip in floating point to a box just outside the drawable area, then rasterise
+    // the rest exactly. The end pixel then lies outside the box, so leaving it out is harmless.
+    const DeviceRect r = DrawableRect();
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return;
+    }
+    const double left = r.left - 2.0;
+    const double top = r.top - 2.0;
+    const double right = r.right + 1.0;
+    const double bottom = r.bottom + 1.0;
+    const double ox0 = x0, oy0 = y0;
+    if (!ClipEnd(x0, y0, x1, y1, left, top, right, bottom) ||
+        !ClipEnd(x1, y1, ox0, oy0, left, top, right, bottom)) {
+        return;
+    }
+    DrawLine64(std::llround(x0), std::llround(y0), std::llround(x1), std::llround(y1));
+}
+
+// Pixel k of a line with major extent b and minor extent a (0 <= a <= b, b > 0) lies at major
+// offset k and minor offset floor((2ak + b - 1) / 2b): the nearest pixel, ties toward the start.
+// Pixels 0 .. b - 1 are drawn; the end pixel is not. The clip is solved for k directly, so a
+// line of any length costs only its visible pixels.
+void CDrawingSurface::DrawLine64(i64 x0, i64 y0, i64 x1, i64 y1) {
+    const CPen& pen = m_state.pen;
+    if (pen.style == PS_NULL || (x0 == x1 && y0 == y1)) {
+        return;
+    }
+    std::uint8_t* bits = Bits();
+    if (!bits) {
+        return;
+    }
+    const DeviceRect r = DrawableRect();
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return;
+    }
+    const i64 dx = x1 - x0;
+    const i64 dy = y1 - y0;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const i64 M0 = xMajor ? x0 : y0;
+    const i64 m0 = xMajor ? y0 : x0;
+    const i64 b = std::abs(xMajor ? dx : dy);
+    const i64 a = std::abs(xMajor ? dy : dx);
+    const i64 sM = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const i64 sm = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    const i64 majorLo = xMajor ? r.left : r.top;
+    const i64 majorHi = (xMajor ? r.right : r.bottom) - 1;
+    const i64 minorLo = xMajor ? r.top : r.left;
+    const i64 minorHi = (xMajor ? r.bottom : r.right) - 1;
+
+    // k range from the major axis.
+    i128 kLo = sM > 0 ? majorLo - M0 : M0 - majorHi;
+    i128 kHi = sM > 0 ? majorHi - M0 : M0 - majorLo;
+    kLo = std::max<i128>(kLo, 0);
+    kHi = std::min<i128>(kHi, b - 1);
+    // Minor offset range, then the k range it allows.
+    const i128 offLo = sm > 0 ? minorLo - m0 : m0 - minorHi;
+    const i128 offHi = sm > 0 ? minorHi - m0 : m0 - minorLo;
+    if (a == 0) {
+        if (offLo > 0 || offHi < 0) {
+            return;
+        }
+    } else {
+        const i128 twoA = 2 * static_cast<i128>(a);
+        const i128 B = b;
+        kLo = std::max(kLo, CeilDiv(2 * B * offLo - B + 1, twoA));
+        kHi = std::min(kHi, CeilDiv(2 * B * offHi + B + 1, twoA) - 1);
+    }
+    if (kLo > kHi) {
+        return;
+    }
+    const i128 num = 2 * static_cast<i128>(a) * kLo + b - 1;
+    const i64 off = static_cast<i64>(FloorDiv(num, 2 * static_cast<i128>(b)));
+    const i64 k = static_cast<i64>(kLo);
+    const i64 major = M0 + sM * k;
+    const i64 minor = m0 + sm * off;
+    const i64 px = xMajor ? major : minor;
+    const i64 py = xMajor ? minor : major;
+
+    const qsizetype pixelSize = m_mono ? 1 : 4;
+    LineRun run;
+    run.offset = static_cast<qsizetype>(py) * m_stride + static_cast<qsizetype>(px) * pixelSize;
+    run.majorStep = xMajor ? sM * pixelSize : sM * m_stride;
+    run.minorStep = xMajor ? sm * m_stride : sm * pixelSize;
+    run.count = static_cast<i64>(kHi - kLo) + 1;
+    run.twoA = 2 * a;
+    run.twoB = 2 * b;
+    run.rem = static_cast<i64>(num - static_cast<i128>(off) * 2 * b);
+    run.phase = k;
+
+    const bool mask = m_state.rop2 == R2_MASKPEN;
+    const PixelValue on = ValueOf(pen.color);
+    if (pen.style == PS_DOT) {
+        const PixelValue gap = ValueOf(m_state.bkColor);
+        const bool drawGap = m_state.bkMode == OPAQUE;
+        if (m_mono) {
+            RunStyled<std::uint8_t>(bits, run, on.mono, gap.mono, drawGap, mask);
+        } else {
+            RunStyled<std::uint32_t>(bits, run, on.rgb32, gap.rgb32, drawGap, mask);
+        }
+    } else if (m_mono) {
+        mask ? RunSolid<std::uint8_t, true>(bits, run, on.mono)
+             : RunSolid<std::uint8_t, false>(bits, run, on.mono);
+    } else {
+        mask ? RunSolid<std::uint32_t, true>(bits, run, on.rgb32)
+             : RunSolid<std::uint32_t, false>(bits, run, on.rgb32);
+    }
+}
+
+// --- Arcs ---------------------------------------------------------------------------------
+
+void CDrawingSurface::Arc(int left, int top, int right, int bottom, int xStart, int yStart,
+                          int xEnd, int yEnd) {
+    const double cx = (static_cast<double>(left) + right - 1) / 2.0;
+    const double cy = (static_cast<double>(top) + bottom - 1) / 2.0;
+    const double start = std::atan2(-(yStart - cy), xStart - cx);
+    const double end = std::atan2(-(yEnd - cy), xEnd - cx);
+    PlotEllipse(left, top, right, bottom, start == end, start, end);
+}
+
+void CDrawingSurface::Ellipse(int left, int top, int right, int bottom) {
+    PlotEllipse(left, top, right, bottom, true, 0.0, 0.0);
+}
+
+// The outline nearest to the ellipse inscribed in the box: columns where the curve is flatter
+// than 45 degrees, rows where it is steeper, each pixel mirrored into the four quadrants.
+void CDrawingSurface::PlotEllipse(int left, int top, int right, int bottom, bool full,
+                                  double startAngle, double endAngle) {
+    if (m_state.pen.style == PS_NULL) {
+        return;
+    }
+    std::uint8_t* bits = Bits();
+    if (!bits) {
+        return;
+    }
+    if (left > right) {
+        std::swap(left, right);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+    }
+    const i64 vx = m_state.viewportOrg.x();
+    const i64 vy = m_state.viewportOrg.y();
+    const i64 l = left + vx;
+    const i64 t = top + vy;
+    const i64 w = static_cast<i64>(right) - left;
+    const i64 h = static_cast<i64>(bottom) - top;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const DeviceRect r = DrawableRect();
+    if (l >= r.right || t >= r.bottom || l + w <= r.left || t + h <= r.top) {
+        return;
+    }
+    // Huge boxes: a full pixel scan would be too long; such outlines lie outside any image.
+    if (w > 65536 || h > 65536) {
+        return;
+    }
+    const bool mask = m_state.rop2 == R2_MASKPEN;
+    const PixelValue value = ValueOf(m_state.pen.color);
+    const double a = (w - 1) / 2.0;
+    const double b = (h - 1) / 2.0;
+    const double cx = l + a;
+    const double cy = t + b;
+    const double span = std::remainder(endAngle - startAngle, 2 * std::numbers::pi);
+    const double sweep = span <= 0 ? span + 2 * std::numbers::pi : span;
+
+    auto plot = [&](i64 x, i64 y) {
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) {
+            return;
+        }
+        if (!full) {
+            double d = std::atan2(-(y - cy), x - cx) - startAngle;
+            d = std::fmod(d, 2 * std::numbers::pi);
+            if (d < 0) {
+                d += 2 * std::numbers::pi;
+            }
+            if (d > sweep) {
+                return;
+            }
+        }
+        std::uint8_t* p = bits + static_cast<qsizetype>(y) * m_stride;
+        if (m_mono) {
+            p[x] = mask ? (p[x] & value.mono) : value.mono;
+        } else {
+            auto* q = reinterpret_cast<std::uint32_t*>(p) + x;
+            *q = mask ? (*q & value.rgb32) : value.rgb32;
+        }
+    };
+    auto plot4 = [&](i64 x, i64 y) {
+        const i64 xm = 2 * l + w - 1 - x;
+        const i64 ym = 2 * t + h - 1 - y;
+        plot(x, y);
+        plot(xm, y);
+        plot(x, ym);
+        plot(xm, ym);
+    };
+    if (w <= 2 || h <= 2) {
+        // Too thin for a curve: the box's outline.
+        for (i64 x = l; x < l + w; ++x) {
+            plot4(x, t);
+        }
+        for (i64 y = t; y < t + h; ++y) {
+            plot4(l, y);
+        }
+        return;
+    }
+    for (i64 x = l; x <= l + (w - 1) / 2; ++x) {
+        const double ux = (x - cx) / a;
+        const double dy = b * std::sqrt(std::max(0.0, 1.0 - ux * ux));
+        if (b * b * std::fabs(x - cx) <= a * a * dy) {
+            plot4(x, static_cast<i64>(std::floor(cy - dy + 0.5)));
+        }
+    }
+    for (i64 y = t; y <= t + (h - 1) / 2; ++y) {
+        const double uy = (y - cy) / b;
+        const double dx = a * std::sqrt(std::max(0.0, 1.0 - uy * uy));
+        if (a * a * std::fabs(y - cy) <= b * b * dx) {
+            plot4(static_cast<i64>(std::floor(cx - dx + 0.5)), y);
+        }
+    }
+}
+
+// --- Fills and pixels ---------------------------------------------------------------------
+
+void CDrawingSurface::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
     SetBkColor(color);
+    std::uint8_t* bits = Bits();
+    if (!bits || cx <= 0 || cy <= 0) {
+        return;
+    }
+    const DeviceRect r = DrawableRect();
+    const i64 left = std::max<i64>(r.left, static_cast<i64>(x) + m_state.viewportOrg.x());
+    const i64 top = std::max<i64>(r.top, static_cast<i64>(y) + m_state.viewportOrg.y());
+    const i64 right = std::min<i64>(r.right, static_cast<i64>(x) + m_state.viewportOrg.x() + cx);
+    const i64 bottom = std::min<i64>(r.bottom, static_cast<i64>(y) + m_state.viewportOrg.y() + cy);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const PixelValue value = ValueOf(color);
+    for (i64 row = top; row < bottom; ++row) {
+        std::uint8_t* line = bits + static_cast<qsizetype>(row) * m_stride;
+        if (m_mono) {
+            std::fill(line + left, line + right, value.mono);
+        } else {
+            auto* p = reinterpret_cast<std::uint32_t*>(line);
+            std::fill(p + left, p + right, value.rgb32);
+        }
+    }
 }
+
 void CDrawingSurface::FillSolidRect(const QRect& rect, COLORREF color) {
     FillSolidRect(rect.x(), rect.y(), rect.width(), rect.height(), color);
 }
-COLORREF CDrawingSurface::GetPixel(int, int) const {
-    return CLR_INVALID;
+
+COLORREF CDrawingSurface::GetPixel(int x, int y) const {
+    if (!m_image || m_image->isNull()) {
+        return CLR_INVALID;
+    }
+    const i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
+    const i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    if (dx < 0 || dy < 0 || dx >= Width() || dy >= Height()) {
+        return CLR_INVALID;
+    }
+    const std::uint8_t* line = m_image->constScanLine(static_cast<int>(dy));
+    if (m_mono) {
+        return line[dx] ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    }
+    return FromRgb32(reinterpret_cast<const std::uint32_t*>(line)[dx]);
 }
-void CDrawingSurface::SetPixel(int, int, COLORREF) {}
-void CDrawingSurface::TextOut(int, int, const QString&) {}
+
+void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
+    std::uint8_t* bits = Bits();
+    if (!bits) {
+        return;
+    }
+    const i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
+    const i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    const DeviceRect r = DrawableRect();
+    if (dx < r.left || dy < r.top || dx >= r.right || dy >= r.bottom) {
+        return;
+    }
+    std::uint8_t* line = bits + static_cast<qsizetype>(dy) * m_stride;
+    if (m_mono) {
+        line[dx] = ToMono(color);
+    } else {
+        reinterpret_cast<std::uint32_t*>(line)[dx] = ToRgb32(color);
+    }
+}
+
+// --- Text ---------------------------------------------------------------------------------
+
+const QFontMetrics& CDrawingSurface::Metrics() const {
+    if (!m_metrics) {
+        if (m_image && !m_image->isNull()) {
+            m_metrics.emplace(m_state.font, m_image);
+        } else {
+            m_metrics.emplace(m_state.font);
+        }
+    }
+    return *m_metrics;
+}
+
+QPainter* CDrawingSurface::Painter() {
+    if (!Bits() || m_mono) {
+        return nullptr;
+    }
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(m_image);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, false);
+        m_painterFontDirty = true;
+        m_painterClipDirty = true;
+    }
+    if (m_painterFontDirty) {
+        QFont font = m_state.font;
+        font.setStyleStrategy(QFont::NoAntialias);
+        m_painter->setFont(font);
+        m_painterFontDirty = false;
+    }
+    if (m_painterClipDirty) {
+        const DeviceRect r = DrawableRect();
+        m_painter->setClipRect(
+            QRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top)));
+        m_painterClipDirty = false;
+    }
+    return m_painter.get();
+}
+
+void CDrawingSurface::EndPainter() {
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+}
+
+void CDrawingSurface::TextOut(int x, int y, const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    const QFontMetrics& fm = Metrics();
+    const int ascent = fm.ascent();
+    const int descent = fm.descent();
+    const i64 width = fm.horizontalAdvance(text);
+    i64 left = static_cast<i64>(x) + m_state.viewportOrg.x();
+    i64 base = static_cast<i64>(y) + m_state.viewportOrg.y();
+    switch (m_state.textAlign & TA_CENTER) {
+        case TA_CENTER:
+            left -= width / 2;
+            break;
+        case TA_RIGHT:
+            left -= width;
+            break;
+        default:
+            break;
+    }
+    switch (m_state.textAlign & TA_BASELINE) {
+        case TA_BASELINE:
+            break;
+        case TA_BOTTOM:
+            base -= descent;
+            break;
+        default:
+            base += ascent;
+            break;
+    }
+    const DeviceRect r = DrawableRect();
+    if (left >= r.right || left + width <= r.left || base - ascent >= r.bottom ||
+        base + descent <= r.top) {
+        return;
+    }
+    if (m_state.bkMode == OPAQUE) {
+        const QPoint org = SetViewportOrg(0, 0);
+        const COLORREF bk = m_state.bkColor;
+        FillSolidRect(static_cast<int>(left), static_cast<int>(base - ascent),
+                      static_cast<int>(width), ascent + descent, bk);
+        SetViewportOrg(org);
+    }
+    QPainter* painter = Painter();
+    if (!painter) {
+        return;
+    }
+    painter->setPen(QColor::fromRgb(ToRgb32(m_state.textColor)));
+    painter->drawText(QPoint(static_cast<int>(left), static_cast<int>(base)), text);
+}
+
 QSize CDrawingSurface::GetTextExtent(const QString& text) const {
-    return QSize(Metrics().horizontalAdvance(text), Metrics().ascent() + Metrics().descent());
+    const QFontMetrics& fm = Metrics();
+    return QSize(fm.horizontalAdvance(text), fm.ascent() + fm.descent());
 }
+
 int CDrawingSurface::GetTextAscent() const {
     return Metrics().ascent();
 }
+
 int CDrawingSurface::GetTextDescent() const {
     return Metrics().descent();
 }
-bool CDrawingSurface::BitBlt(int, int, int, int, const CDrawingSurface&, int, int, std::uint32_t) {
-    return false;
-}
-CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
-    return {0, 0, 0, 0};
-}
-std::uint8_t* CDrawingSurface::Bits() {
-    return m_bits;
-}
-void CDrawingSurface::DrawLine64(std::int64_t, std::int64_t, std::int64_t, std::int64_t) {}
-void CDrawingSurface::DrawLineClippedD(double, double, double, double) {}
-void CDrawingSurface::PlotEllipse(int, int, int, int, bool, double, double) {}
-QPainter* CDrawingSurface::Painter() {
-    return nullptr;
-}
-void CDrawingSurface::EndPainter() {
-    m_painter.reset();
-}
-const QFontMetrics& CDrawingSurface::Metrics() const {
-    if (!m_metrics) {
-        m_metrics.emplace(m_state.font);
+
+// --- Block transfers ----------------------------------------------------------------------
+
+bool CDrawingSurface::BitBlt(int x, int y, int width, int height, const CDrawingSurface& source,
+                             int xSrc, int ySrc, std::uint32_t rop) {
+    if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT) {
+        return false;
     }
-    return *m_metrics;
+    std::uint8_t* bits = Bits();
+    if (!bits || !source.m_image || source.m_image->isNull()) {
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
+    i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    i64 sx = static_cast<i64>(xSrc) + source.m_state.viewportOrg.x();
+    i64 sy = static_cast<i64>(ySrc) + source.m_state.viewportOrg.y();
+    i64 w = width;
+    i64 h = height;
+    // Clip against the source image, then the destination's drawable area.
+    auto trim = [](i64& lo, i64& other, i64 bound) {
+        const i64 cut = lo < bound ? bound - lo : 0;
+        lo += cut;
+        other += cut;
+        return cut;
+    };
+    w -= trim(sx, dx, 0);
+    h -= trim(sy, dy, 0);
+    const DeviceRect r = DrawableRect();
+    w -= trim(dx, sx, r.left);
+    h -= trim(dy, sy, r.top);
+    w = std::min({w, static_cast<i64>(source.Width()) - sx, static_cast<i64>(r.right) - dx});
+    h = std::min({h, static_cast<i64>(source.Height()) - sy, static_cast<i64>(r.bottom) - dy});
+    if (w <= 0 || h <= 0) {
+        return true;
+    }
+
+    // A blit within one image reads from a copy of its source area.
+    QImage overlapCopy;
+    const QImage* srcImage = source.m_image;
+    if (srcImage->constBits() == m_image->constBits()) {
+        overlapCopy = srcImage->copy(static_cast<int>(sx), static_cast<int>(sy),
+                                     static_cast<int>(w), static_cast<int>(h));
+        srcImage = &overlapCopy;
+        sx = 0;
+        sy = 0;
+    }
+    const bool srcMono = IsMonochromeImage(*srcImage);
+    QImage converted;
+    if (!srcMono && !Is32Bit(srcImage->format())) {
+        converted = srcImage->convertToFormat(QImage::Format_RGB32);
+        srcImage = &converted;
+    }
+    const std::uint32_t srcBk = ToRgb32(source.m_state.bkColor) & 0xffffffu;
+    const std::uint32_t oneColor = ToRgb32(m_state.bkColor);
+    const std::uint32_t zeroColor = ToRgb32(m_state.textColor);
+
+    for (i64 row = 0; row < h; ++row) {
+        const std::uint8_t* sLine = srcImage->constScanLine(static_cast<int>(sy + row));
+        std::uint8_t* dLine = bits + static_cast<qsizetype>(dy + row) * m_stride;
+        for (i64 col = 0; col < w; ++col) {
+            const i64 si = sx + col;
+            const i64 di = dx + col;
+            if (m_mono) {
+                std::uint8_t s;
+                if (srcMono) {
+                    s = sLine[si] ? 255 : 0;
+                } else {
+                    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(sLine)[si];
+                    s = (p & 0xffffffu) == srcBk ? 255 : 0;
+                }
+                std::uint8_t& d = dLine[di];
+                d = rop == SRCCOPY ? s : rop == SRCAND ? (d & s) : (d | s);
+            } else {
+                std::uint32_t s;
+                if (srcMono) {
+                    s = sLine[si] ? oneColor : zeroColor;
+                } else {
+                    s = reinterpret_cast<const std::uint32_t*>(sLine)[si] | 0xff000000u;
+                }
+                std::uint32_t& d = reinterpret_cast<std::uint32_t*>(dLine)[di];
+                d = rop == SRCCOPY ? s : rop == SRCAND ? (d & s) : (d | s);
+            }
+        }
+    }
+    return true;
 }
