@@ -880,6 +880,9 @@ def readme():
         "",
         "16 x 15 per picture, side by side, one per non-zero button id in toolbar order",
         "(separators have none); light grey 0xC0C0C0 is the transparent button face.",
+        "The other greys follow the button colours when they are mapped: black to the button",
+        "text, dark grey 0x808080 to the shadow, white to the highlight. The group pictures use",
+        "the same four greys.",
         "",
     ]
     for name, entries in STRIPS:
