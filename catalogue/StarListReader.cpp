@@ -47,45 +47,48 @@ double ParseStarNumber(QByteArrayView field) {
     while (p < end && IsCSpace(*p)) {
         ++p;
     }
-    // The number is copied with 'e' for the exponent letter, since from_chars knows no 'd'.
-    std::string text;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
     }
+    const char* const first = p;
     bool digits = false;
     bool point = false;
-    for (; p < end; ++p) {
-        if (IsDigit(*p)) {
-            digits = true;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        text += *p;
+    for (; p < end && (IsDigit(*p) || (*p == '.' && !point)); ++p) {
+        digits = digits || *p != '.';
+        point = point || *p == '.';
     }
     if (!digits) {
         return 0.0;
     }
+    const char* last = p;
+    const char* exponentLetter = nullptr;
     if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
         const char* q = p + 1;
-        std::string exponent = "e";
         if (q < end && (*q == '+' || *q == '-')) {
-            exponent += *q++;
+            ++q;
         }
-        const char* firstDigit = q;
+        const char* const firstDigit = q;
         while (q < end && IsDigit(*q)) {
-            exponent += *q++;
+            ++q;
         }
         if (q > firstDigit) {
-            text += exponent;
+            exponentLetter = p;
+            last = q;
         }
     }
     double value = 0.0;
-    const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || !std::isfinite(value)) {
+    std::from_chars_result result;
+    if (exponentLetter && (*exponentLetter == 'd' || *exponentLetter == 'D')) {
+        // from_chars knows no 'd' exponent: read a copy with 'e' in its place.
+        std::string text(first, last);
+        text[exponentLetter - first] = 'e';
+        result = std::from_chars(text.data(), text.data() + text.size(), value);
+    } else {
+        result = std::from_chars(first, last, value);
+    }
+    if (result.ec != std::errc{} || !std::isfinite(value)) {
         // Beyond the double range: no finite number, so none at all. Underflow reads as 0.
         return negative ? -0.0 : 0.0;
     }
@@ -249,11 +252,60 @@ void CParallaxisDoc::LoadStarList(QIODevice& file, const QString& path) {
     }
 }
 
-// Equal names keep their file order; bytes compare unsigned, as strcmp does.
+namespace {
+
+// A star's place in the sort: its name's first eight bytes as one number (most significant
+// first, so numbers order as the bytes do) and its line, which decides between equal names.
+struct SortKey {
+    quint64 prefix;
+    int index;
+};
+
+quint64 NamePrefix(const QByteArray& name) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, name.constData(), std::min<qsizetype>(name.size(), 8));
+    quint64 prefix = 0;
+    for (unsigned char b : bytes) {
+        prefix = prefix << 8 | b;
+    }
+    return prefix;
+}
+
+}  // namespace
+
+// Names compare byte by byte as unsigned values, as strcmp does; equal names keep their
+// file order. Sorting small keys rather than the records keeps the sort in the cache.
 void CParallaxisDoc::SortStarsByName() {
-    std::stable_sort(
-        m_starList.begin(), m_starList.end(),
-        [](const CStarRecord& a, const CStarRecord& b) { return a.m_strName < b.m_strName; });
+    const int count = GetStarCount();
+    std::vector<SortKey> keys(count);
+    for (int i = 0; i < count; ++i) {
+        keys[i] = {NamePrefix(m_starList[i].m_strName), i};
+    }
+    std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const QByteArray& nameA = m_starList[a.index].m_strName;
+        const QByteArray& nameB = m_starList[b.index].m_strName;
+        return nameA != nameB ? nameA < nameB : a.index < b.index;
+    });
+    for (int start = 0; start < count; ++start) {
+        if (keys[start].index == start) {
+            continue;
+        }
+        CStarRecord held = std::move(m_starList[start]);
+        int to = start;
+        for (;;) {
+            const int from = keys[to].index;
+            keys[to].index = to;
+            if (from == start) {
+                m_starList[to] = std::move(held);
+                break;
+            }
+            m_starList[to] = std::move(m_starList[from]);
+            to = from;
+        }
+    }
 }
 
 namespace {
