@@ -94,9 +94,10 @@ void ReportNoHelp() {
 
 CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("MainFrame"));
+    // Three quarters of the screen each way, as a new main window gets by default.
     QSize size(1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        size = screen->availableGeometry().size() * 3 / 4;
     }
     resize(size);
 }

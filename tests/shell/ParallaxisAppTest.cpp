@@ -10,6 +10,7 @@
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
+#include "shell/SplashWindow.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -198,4 +199,38 @@ TEST(Startup, PrintingTheNamedFileIsNotAvailableAndEndsAsAFailure) {
                                    files.Make(QStringLiteral("print.str"))}));
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_FALSE(app.GetMainFrame()->isVisible());
+}
+
+TEST(Startup, TheSplashComesFirstUnlessEmbeddingOrAutomationSwitchItOff) {
+    StarFiles files;
+    const QString path = files.Make(QStringLiteral("splash.str"));
+    struct Case {
+        QStringList arguments;
+        bool splash;
+    };
+    const Case cases[] = {
+        {{path}, true},
+        {{QStringLiteral("/Embedding"), path}, false},
+        {{QStringLiteral("-Automation"), path}, false},
+    };
+    for (const Case& c : cases) {
+        CSplashWindow::HideSplash();
+        CParallaxisApp app;
+        ReportCapture capture;
+        ASSERT_TRUE(app.InitInstance(c.arguments));
+        EXPECT_EQ(CSplashWindow::Current() != nullptr, c.splash)
+            << c.arguments.join(' ').toStdString();
+        CSplashWindow::HideSplash();
+    }
+    // Without a file the splash stays up through the Open dialog.
+    CParallaxisApp app;
+    bool splashDuringDialog = false;
+    app.m_runFileDialog = [&splashDuringDialog](QFileDialog&) {
+        splashDuringDialog = CSplashWindow::Current() != nullptr;
+        return false;
+    };
+    CSplashWindow::EnableSplash(true);
+    app.InitInstance({});
+    EXPECT_TRUE(splashDuringDialog);
+    CSplashWindow::HideSplash();
 }
