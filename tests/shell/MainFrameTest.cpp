@@ -280,3 +280,17 @@ TEST_F(MainFrameTest, HelpTellsThatNoHelpIsInstalledAndEditKeysDoNothing) {
         EXPECT_FALSE(frame.GetRouter().Execute(id)) << id;
     }
 }
+
+TEST_F(MainFrameTest, EveryButtonHasItsPictureFromTheStrip) {
+    for (QToolBar* bar : {frame.GetToolBar(), frame.GetModeBar(), frame.GetShowBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (!action->isSeparator() && action->data().isValid()) {
+                EXPECT_FALSE(action->icon().isNull()) << action->data().toInt();
+                EXPECT_EQ(action->icon().availableSizes().value(0), QSize(16, 15));
+            }
+        }
+    }
+    auto* theta = qobject_cast<QLabel*>(frame.GetControl(IDC_AZIMUTH_ICON));
+    ASSERT_NE(theta, nullptr);
+    EXPECT_FALSE(theta->pixmap().isNull());
+}

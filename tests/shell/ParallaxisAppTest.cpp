@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,4 +234,46 @@ TEST(Startup, TheSplashComesFirstUnlessEmbeddingOrAutomationSwitchItOff) {
     app.InitInstance({});
     EXPECT_TRUE(splashDuringDialog);
     CSplashWindow::HideSplash();
+}
+
+TEST(Startup, AFileThatCannotBeOpenedEndsAsAFailureWithNoWindow) {
+    StarFiles files;
+    CParallaxisApp app;
+    ReportCapture capture;
+    EXPECT_FALSE(app.InitInstance(
+        {QStringLiteral("/Embedding"), files.Dir() + QStringLiteral("/missing.str")}));
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_TRUE(capture.messages[0].text.contains(QStringLiteral("missing.str")));
+}
+
+TEST(Startup, NewRenewsTheDocumentKeepingItsStarsAndSaveWritesNothing) {
+    StarFiles files;
+    const QString path = files.Make(QStringLiteral("kept.str"));
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), path}));
+    CMainFrame* frame = app.GetMainFrame();
+    auto* doc = static_cast<CParallaxisDoc*>(frame->GetActiveDocument());
+    const int stars = doc->GetStarCount();
+    EXPECT_GT(stars, 0);
+
+    EXPECT_TRUE(frame->GetRouter().Execute(ID_FILE_SAVE));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+
+    EXPECT_TRUE(frame->GetRouter().Execute(ID_FILE_NEW));
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(doc->GetStarCount(), stars);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Star - Parallaxis"));
+
+    // After New the same path is read again, being no longer the open one.
+    EXPECT_EQ(app.OpenDocumentFile(path), doc);
+    EXPECT_EQ(doc->GetPathName(), FullPath(path));
 }
