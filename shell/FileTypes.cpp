@@ -139,11 +139,15 @@ void RegisterFileTypes(const QString& programPath) {
     px::WriteFileAtomically(
         home + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"),
         px::DesktopEntryText(programPath).toUtf8());
-    px::WriteIcon(QStringLiteral(":/images/icon129.png"), QStringLiteral("mimetypes"),
-                  px::IconName(px::kStarDataMimeType));
-    px::WriteIcon(QStringLiteral(":/images/icon130.png"), QStringLiteral("mimetypes"),
-                  px::IconName(px::kSavedViewMimeType));
-    px::WriteIcon(QStringLiteral(":/images/icon128.png"), QStringLiteral("apps"), id);
+    // Each icon in the sizes the resources hold; the folder is named after the size.
+    for (const QString size : {QString(), QStringLiteral("_48")}) {
+        px::WriteIcon(QStringLiteral(":/images/icon129%1.png").arg(size),
+                      QStringLiteral("mimetypes"), px::IconName(px::kStarDataMimeType));
+        px::WriteIcon(QStringLiteral(":/images/icon130%1.png").arg(size),
+                      QStringLiteral("mimetypes"), px::IconName(px::kSavedViewMimeType));
+        px::WriteIcon(QStringLiteral(":/images/icon128%1.png").arg(size), QStringLiteral("apps"),
+                      id);
+    }
     px::RunIfInstalled(QStringLiteral("update-mime-database"), home + QStringLiteral("/mime"));
     px::RunIfInstalled(QStringLiteral("update-desktop-database"),
                        home + QStringLiteral("/applications"));

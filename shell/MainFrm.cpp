@@ -76,6 +76,10 @@ constexpr PaneDef kPanes[] = {
     {ID_INDICATOR_EYE, "Eye: -1.0/-1.0/-1.0"},
 };
 
+// Room around a pane's text, so that the sample text fits with air beside it.
+constexpr int kPaneMargin = 3;
+constexpr int kPaneSlack = 4;
+
 QRect InsetRect(int x, int width, int inset) {
     return QRect(x, inset, width, CMainFrame::kSlotHeight - 2 * inset);
 }
@@ -325,9 +329,9 @@ bool CMainFrame::CreateStatusBar() {
         auto* pane = new QLabel(start, m_statusBar);
         pane->setFrameStyle(QFrame::Panel | QFrame::Raised);
         pane->setLineWidth(1);
-        pane->setContentsMargins(2, 0, 2, 0);
+        pane->setContentsMargins(kPaneMargin, 0, kPaneMargin, 0);
         pane->setFixedWidth(metrics.horizontalAdvance(QString::fromLatin1(def.sample)) +
-                            2 * pane->frameWidth() + 4);
+                            2 * (pane->frameWidth() + kPaneMargin) + kPaneSlack);
         pane->setProperty(kControlIdProperty, def.id);
         m_statusBar->addPermanentWidget(pane);
         m_panes.emplace_back(def.id, pane);

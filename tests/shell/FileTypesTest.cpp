@@ -88,6 +88,7 @@ TEST_F(FileTypesTest, WritesTheMimePackageTheDesktopEntryAndTheIcons) {
         {":/images/icon129.png", "mimetypes", "application-x-parallaxis-star-data"},
         {":/images/icon130.png", "mimetypes", "application-x-parallaxis-saved-view"},
         {":/images/icon128.png", "apps", "org.larkspire.Parallaxis"},
+        {":/images/icon128_48.png", "apps", "org.larkspire.Parallaxis"},
     };
     for (const Icon& icon : icons) {
         const QImage source(QString::fromLatin1(icon.resource));
