@@ -235,8 +235,6 @@ QImage* CDrawingSurface::SelectBitmap(QImage* image) {
             *image = image->convertToFormat(QImage::Format_RGB32);
         }
         m_mono = IsMonochromeImage(*image);
-        m_bits = image->bits();
-        m_stride = image->bytesPerLine();
     }
     return previous;
 }
