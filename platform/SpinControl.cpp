@@ -31,6 +31,10 @@ QToolButton* CSpinButtonCtrl::MakeArrow(Qt::ArrowType arrow, int direction) {
     return button;
 }
 
+QSize CSpinButtonCtrl::sizeHint() const {
+    return m_orientation == Qt::Horizontal ? QSize(22, 16) : QSize(16, 22);
+}
+
 void CSpinButtonCtrl::resizeEvent(QResizeEvent*) {
     const int w = width();
     const int h = height();

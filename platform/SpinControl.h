@@ -36,6 +36,7 @@ public:
     void Step(int direction);
 
     Qt::Orientation GetOrientation() const { return m_orientation; }
+    QSize sizeHint() const override;
     QToolButton* UpButton() const { return m_up; }
     QToolButton* DownButton() const { return m_down; }
 

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 bool CSplashWindow::s_enabled = true;
 CSplashWindow* CSplashWindow::s_pSplashWindow = nullptr;
@@ -77,7 +79,21 @@ void CSplashWindow::ShowSplash(QWidget* parent) {
         delete s_pSplashWindow;
         return;
     }
-    s_pSplashWindow->repaint();
+    s_pSplashWindow->PaintNow();
+}
+
+// Start-up goes on without an event loop, so the picture is put on the screen here: the
+// window is waited for briefly until the display shows it, then painted. Input stays queued.
+void CSplashWindow::PaintNow() {
+    QWindow* window = windowHandle();
+    for (int i = 0; i < kExposeTries && window && !window->isExposed(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!window->isExposed()) {
+            QThread::msleep(10);
+        }
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool CSplashWindow::CreateSplash() {

@@ -30,6 +30,9 @@ protected:
 private:
     explicit CSplashWindow(QWidget* parent);
     bool CreateSplash();
+    void PaintNow();
+
+    static constexpr int kExposeTries = 20;
 
     QPixmap m_bitmap;
 

@@ -183,7 +183,7 @@ def glyph_strokes(ch):
     if ch == "x":
         return [[(0, 0), (0.8, 1.0)], [(0, 1.0), (0.8, 0)]], 1.0
     if ch == "i":
-        return [[(0, 0), (0, 1.0)], [(0, 1.34), (0, 1.36)]], 0.38
+        return [[(0, 0), (0, 1.0)], [(0, 1.34), (0, 1.36)]], 0.3
     if ch == "s":
         upper = arc_points(0.34, 0.75, 0.25, 20, 270, 14)
         lower = arc_points(0.34, 0.25, 0.25, 90, -160, 14)
@@ -282,7 +282,7 @@ def splash_picture():
     stroke(img, segs, 5.0, lambda x, y: (255, 250 - (y - 10) * 0.6, 225 - (y - 10) * 1.6))
 
     # A small line under the name.
-    sub = "3-D STAR MAP"
+    sub = "STEREO STAR MAP"
     tw = text_width(sub, FONT5x7, 2)
     sub_img = Canvas(tw, 7, BLACK)
     draw_text(sub_img, 0, 0, sub, WHITE, FONT5x7, 2)
@@ -291,6 +291,14 @@ def splash_picture():
         for x in range(tw):
             if sub_img.get(x, y) == WHITE:
                 img.blend(sx + x, 84 + y, (190, 205, 230), 0.95)
+
+    # A thin frame, so the borderless window stands apart from a dark desktop.
+    for x in range(w):
+        img.blend(x, 0, (90, 110, 160), 0.9)
+        img.blend(x, h - 1, (90, 110, 160), 0.9)
+    for y in range(h):
+        img.blend(0, y, (90, 110, 160), 0.9)
+        img.blend(w - 1, y, (90, 110, 160), 0.9)
     return img
 
 
@@ -335,6 +343,8 @@ EXPECTED_SIZES = {
     "group_scale.png": (31, 15), "group_viewangle.png": (59, 15), "group_eyesep.png": (43, 15),
     "icon128.png": (32, 32), "icon129.png": (32, 32), "icon130.png": (32, 32),
     "icon128_48.png": (48, 48), "icon129_48.png": (48, 48), "icon130_48.png": (48, 48),
+    "icon128_128.png": (128, 128), "icon129_128.png": (128, 128),
+    "icon130_128.png": (128, 128),
 }
 
 
