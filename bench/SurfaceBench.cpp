@@ -140,4 +140,21 @@ void BM_SurfaceLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceLabels);
 
+// A label never drawn before (the first render of a catalogue).
+void BM_SurfaceLabelsFirstTime(benchmark::State& state) {
+    QImage image = CDrawingSurface::CreateColorBitmap(1024, 768);
+    CDrawingSurface dc(&image);
+    QFont name;
+    name.setPixelSize(13);
+    dc.SelectFont(name);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+    dc.SetTextColor(0xFFFFFF);
+    int i = 0;
+    for (auto _ : state) {
+        dc.TextOut(100, 100, QStringLiteral("Gliese %1").arg(++i));
+    }
+}
+BENCHMARK(BM_SurfaceLabelsFirstTime);
+
 }  // namespace

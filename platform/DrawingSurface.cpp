@@ -210,14 +210,6 @@ bool ClipEnd(double& x, double& y, double ox, double oy, double left, double top
 
 }  // namespace
 
-CDrawingSurface::CDrawingSurface() = default;
-
-CDrawingSurface::CDrawingSurface(QImage* image) {
-    SelectBitmap(image);
-}
-
-CDrawingSurface::~CDrawingSurface() = default;
-
 // --- Images -------------------------------------------------------------------------------
 
 QImage* CDrawingSurface::SelectBitmap(QImage* image) {
@@ -235,8 +227,6 @@ QImage* CDrawingSurface::SelectBitmap(QImage* image) {
             *image = image->convertToFormat(QImage::Format_RGB32);
         }
         m_mono = IsMonochromeImage(*image);
-        m_bits = image->bits();
-        m_stride = image->bytesPerLine();
     }
     return previous;
 }
@@ -791,17 +781,21 @@ struct CDrawingSurface::TextCache {
         }
         const int ascent = fm.ascent();
         const int cellHeight = ascent + fm.descent();
-        const int mx = cellHeight + 2;  // room for overhanging ink
-        const int my = cellHeight / 2 + 2;
+        const int mx = cellHeight / 2 + 2;  // room for overhanging ink
+        const int my = cellHeight / 4 + 2;
         const int w = std::min(mask.advance, kMaxAdvance) + 2 * mx;
         const int h = cellHeight + 2 * my;
         if (scratch.width() < w || scratch.height() < h) {
             scratch = QImage(std::max(w, scratch.width()), std::max(h, scratch.height()),
                              QImage::Format_RGB32);
         }
-        scratch.fill(0xff000000u);
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(scratch.scanLine(y));
+            std::fill(line, line + w, 0xff000000u);
+        }
         {
             QPainter painter(&scratch);
+            painter.setClipRect(0, 0, w, h);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
             QFont drawFont = font;
             drawFont.setStyleStrategy(QFont::NoAntialias);
@@ -809,41 +803,50 @@ struct CDrawingSurface::TextCache {
             painter.setPen(Qt::white);
             painter.drawText(QPoint(mx, my + ascent), text);
         }
-        auto ink = [&](int x, int y) {
-            return (reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y))[x] & 0xff) >
-                   127;
-        };
-        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        // One pass: every row as bits over the whole scratch width; rows without ink are
+        // trimmed from the top and bottom.
+        const auto* origin = reinterpret_cast<const std::uint32_t*>(scratch.constBits());
+        const qsizetype pitch = scratch.bytesPerLine() / 4;
+        const int words = (w + 63) / 64;
+        std::vector<std::uint64_t> bits(static_cast<std::size_t>(words) * h, 0);
+        int firstRow = -1, lastRow = -1;
         for (int y = 0; y < h; ++y) {
+            const std::uint32_t* line = origin + y * pitch;
+            std::uint64_t* row = bits.data() + static_cast<std::size_t>(y) * words;
+            bool any = false;
             for (int x = 0; x < w; ++x) {
-                if (ink(x, y)) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
+                if ((line[x] & 0xff) > 127) {
+                    row[x / 64] |= std::uint64_t{1} << (x % 64);
+                    any = true;
                 }
             }
+            if (any) {
+                firstRow = firstRow < 0 ? y : firstRow;
+                lastRow = y;
+            }
         }
-        if (x1 < 0) {
+        if (firstRow < 0) {
             return mask;
         }
-        mask.left = x0 - mx;
-        mask.top = y0 - (my + ascent);
-        mask.width = x1 - x0 + 1;
-        mask.height = y1 - y0 + 1;
-        mask.words = (mask.width + 63) / 64;
-        mask.bits.assign(static_cast<std::size_t>(mask.words) * mask.height, 0);
-        for (int y = 0; y < mask.height; ++y) {
-            std::uint64_t* row = mask.bits.data() + static_cast<std::size_t>(y) * mask.words;
-            for (int x = 0; x < mask.width; ++x) {
-                if (ink(x0 + x, y0 + y)) {
-                    row[x / 64] |= std::uint64_t{1} << (x % 64);
-                }
-            }
-        }
+        mask.left = -mx;
+        mask.top = firstRow - (my + ascent);
+        mask.width = w;
+        mask.height = lastRow - firstRow + 1;
+        mask.words = words;
+        mask.bits.assign(bits.begin() + static_cast<std::ptrdiff_t>(firstRow) * words,
+                         bits.begin() + static_cast<std::ptrdiff_t>(lastRow + 1) * words);
         return mask;
     }
 };
+
+// Defined here, where the text cache is a complete type.
+CDrawingSurface::CDrawingSurface() = default;
+
+CDrawingSurface::CDrawingSurface(QImage* image) {
+    SelectBitmap(image);
+}
+
+CDrawingSurface::~CDrawingSurface() = default;
 
 const QFontMetrics& CDrawingSurface::Metrics() const {
     for (const FontMetricsEntry& entry : m_metrics) {

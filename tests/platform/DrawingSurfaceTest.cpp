@@ -498,3 +498,11 @@ TEST(DrawingSurfaceState, NoImageSelectedDrawsNothingAndSelectReturnsThePrevious
     EXPECT_EQ(dc.SelectBitmap(&b), &a);
     EXPECT_EQ(dc.SelectBitmap(nullptr), &b);
 }
+
+TEST(DrawingSurfaceState, ACopyOfTheImageKeepsItsPixels) {
+    Canvas canvas;
+    const QImage snapshot = canvas.image;
+    Line(canvas.dc, 0, 0, 10, 0);
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(snapshot.pixel(0, 0), 0xff000000u);
+}

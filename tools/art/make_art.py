@@ -343,6 +343,8 @@ EXPECTED_SIZES = {
     "group_scale.png": (31, 15), "group_viewangle.png": (59, 15), "group_eyesep.png": (43, 15),
     "icon128.png": (32, 32), "icon129.png": (32, 32), "icon130.png": (32, 32),
     "icon128_48.png": (48, 48), "icon129_48.png": (48, 48), "icon130_48.png": (48, 48),
+    "icon128_128.png": (128, 128), "icon129_128.png": (128, 128),
+    "icon130_128.png": (128, 128),
 }
 
 

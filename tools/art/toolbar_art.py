@@ -874,7 +874,8 @@ def readme():
         "- `group_*.png`: the six viewpoint group pictures of the main toolbar.",
         "- `splash146.png`: the splash and About picture, 348 x 300.",
         "- `icon128.png` (application), `icon129.png` (star data file), `icon130.png` (saved",
-        "  view file): 32 x 32; `icon128_48.png`, `icon129_48.png`, `icon130_48.png`: 48 x 48.",
+        "  view file): 32 x 32, with transparency; `icon128_48.png` etc.: 48 x 48;",
+        "  `icon128_128.png` etc.: 128 x 128.",
         "",
         "## Toolbar strips",
         "",
@@ -934,13 +935,13 @@ def sky(x, y, s):
     return (14 + 30 * g, 18 + 45 * g, 40 + 110 * g)
 
 
-def app_icon(size):
+def app_icon(size, k=4):
     def draw(img, s):
         rounded_rect(img, s * 0.03, s * 0.03, s * 0.97, s * 0.97, s * 0.16,
                      lambda x, y: sky(x, y, s))
         # The X-Y plane.
-        for i in range(-4, 5):
-            stroke(img, [((s * 0.5 + i * s * 0.05, s * 0.72), (s * 0.5 + i * s * 0.15, s * 0.95))],
+        for i in range(-3, 4):
+            stroke(img, [((s * 0.5 + i * s * 0.05, s * 0.72), (s * 0.5 + i * s * 0.13, s * 0.93))],
                    s * 0.02, (90, 110, 170), 0.8)
         for y in (0.72, 0.8, 0.9):
             stroke(img, [((s * 0.06, s * y), (s * 0.94, s * y))], s * 0.02, (90, 110, 170), 0.8)
@@ -952,7 +953,7 @@ def app_icon(size):
         for x, y, r in ((0.15, 0.15, 0.012), (0.85, 0.2, 0.015), (0.8, 0.6, 0.01),
                         (0.2, 0.62, 0.012)):
             fill_circle(img, s * x, s * y, s * r + 1, WHITE, 1.0)
-    return supersampled(size, draw)
+    return supersampled(size, draw, k)
 
 
 def document(img, s, paper=(250, 250, 246)):
@@ -968,7 +969,7 @@ def document(img, s, paper=(250, 250, 246)):
     return x0, y0, x1, y1
 
 
-def star_file_icon(size):
+def star_file_icon(size, k=4):
     def draw(img, s):
         x0, y0, x1, y1 = document(img, s)
         # A list of stars: a coloured dot and a line of text each.
@@ -979,10 +980,10 @@ def star_file_icon(size):
             fill_circle(img, x0 + s * 0.12, y, s * 0.035, c)
             stroke(img, [((x0 + s * 0.2, y), (x1 - s * 0.12, y))], s * 0.03, (120, 120, 130))
         star_glyph_big(img, x0 + s * 0.2, y0 + s * 0.14, s * 0.11, (240, 180, 0), "blend")
-    return supersampled(size, draw)
+    return supersampled(size, draw, k)
 
 
-def view_file_icon(size):
+def view_file_icon(size, k=4):
     def draw(img, s):
         x0, y0, x1, y1 = document(img, s)
         # A little map on the page, and the eye that looks at it.
@@ -1002,7 +1003,7 @@ def view_file_icon(size):
         stroke(img, polyline(eye + [eye[0]]), s * 0.025, (40, 40, 50))
         fill_circle(img, ex, ey, s * 0.065, (30, 90, 200))
         fill_circle(img, ex, ey, s * 0.03, (0, 0, 0))
-    return supersampled(size, draw)
+    return supersampled(size, draw, k)
 
 
 def icons():
@@ -1010,4 +1011,5 @@ def icons():
     for rid, make in ((128, app_icon), (129, star_file_icon), (130, view_file_icon)):
         out.append(("icon%d.png" % rid, make(32)))
         out.append(("icon%d_48.png" % rid, make(48)))
+        out.append(("icon%d_128.png" % rid, make(128, 2)))
     return out
