@@ -89,6 +89,7 @@ TEST_F(FileTypesTest, WritesTheMimePackageTheDesktopEntryAndTheIcons) {
         {":/images/icon130.png", "mimetypes", "application-x-parallaxis-saved-view"},
         {":/images/icon128.png", "apps", "org.larkspire.Parallaxis"},
         {":/images/icon128_48.png", "apps", "org.larkspire.Parallaxis"},
+        {":/images/icon130_128.png", "mimetypes", "application-x-parallaxis-saved-view"},
     };
     for (const Icon& icon : icons) {
         const QImage source(QString::fromLatin1(icon.resource));
