@@ -106,7 +106,12 @@ CMainFrame::CMainFrame() {
     resize(size);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The document outlives the frame; it must not keep telling a view that is gone.
+    if (m_pView && m_pView->GetDocument()) {
+        m_pView->GetDocument()->SetView(nullptr);
+    }
+}
 
 bool CMainFrame::OnCreate(CDocument* document) {
     m_router.SetTarget(CCommandRouter::kView, &m_viewCommands);

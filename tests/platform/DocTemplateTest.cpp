@@ -95,6 +95,15 @@ TEST_F(DocTemplateTest, FirstOpenMakesDocumentThenFrameThenOpensThenUpdatesTheVi
     EXPECT_EQ(manager.GetMainFrame(), first->GetFrame());
 }
 
+TEST_F(DocTemplateTest, TheTitleShowsTheFileNameLiterally) {
+    CSingleDocTemplate* first = AddTemplates();
+    QFile odd(Path("odd[*].str"));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    manager.OpenDocumentFile(odd.fileName(), false);
+    first->GetFrame()->setWindowModified(false);
+    EXPECT_EQ(first->GetFrame()->windowTitle(), QStringLiteral("odd[*][*].str - Parallaxis"));
+}
+
 TEST_F(DocTemplateTest, LaterOpensReuseTheDocumentAndFrameAndTheOpenPathIsNotReadAgain) {
     CSingleDocTemplate* first = AddTemplates();
     CDocument* doc = manager.OpenDocumentFile(Path("near.str"), false);

@@ -277,3 +277,22 @@ TEST(Startup, NewRenewsTheDocumentKeepingItsStarsAndSaveWritesNothing) {
     EXPECT_EQ(app.OpenDocumentFile(path), doc);
     EXPECT_EQ(doc->GetPathName(), FullPath(path));
 }
+
+TEST(Startup, LoadStarListAsksWithTheSameDialogAndOpensTheChoice) {
+    StarFiles files;
+    const QString first = files.Make(QStringLiteral("first.str"));
+    const QString second = files.Make(QStringLiteral("second.str"));
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), first}));
+    QString title;
+    app.m_runFileDialog = [&second, &title](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.selectFile(second);
+        return true;
+    };
+    EXPECT_TRUE(app.GetMainFrame()->GetRouter().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(title, QStringLiteral("Open"));
+    EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(second));
+    EXPECT_EQ(app.GetMainFrame()->windowTitle(), QStringLiteral("second.str - Parallaxis"));
+}
