@@ -380,7 +380,15 @@ void CMainFrame::DockControlBarLeftOf(QToolBar* bar, QToolBar* reference) {
     }
     Qt::ToolBarArea area = toolBarArea(reference);
     if (area == Qt::NoToolBarArea) {
+        // A floating reference: the bar goes to the first side it may dock at.
         area = Qt::TopToolBarArea;
+        for (Qt::ToolBarArea side : {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                     Qt::RightToolBarArea}) {
+            if (bar->isAreaAllowed(side)) {
+                area = side;
+                break;
+            }
+        }
     }
     // Qt docks a bar at the end of the area's last row; the bar that follows the reference in
     // its row, if any, is the one to insert before.
