@@ -19,6 +19,7 @@
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "view/ParallaxisView.h"
+#include "view/ViewCommands.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ bool CMainFrame::OnCreate(CDocument* document) {
     // The frame's own creation: the view, then the menu and the accelerators.
     m_pView = new CParallaxisView(this);
     setCentralWidget(m_pView);
+    BindViewCommands(*m_pView, m_viewCommands);
     if (auto* doc = dynamic_cast<CParallaxisDoc*>(document)) {
         m_pView->SetDocument(doc);
         doc->SetView(m_pView);
