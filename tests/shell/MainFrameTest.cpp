@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <vector>
 
@@ -293,4 +294,22 @@ TEST_F(MainFrameTest, EveryButtonHasItsPictureFromTheStrip) {
     auto* theta = qobject_cast<QLabel*>(frame.GetControl(IDC_AZIMUTH_ICON));
     ASSERT_NE(theta, nullptr);
     EXPECT_FALSE(theta->pixmap().isNull());
+}
+
+TEST_F(MainFrameTest, AcceleratorKeysReachTheirCommands) {
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    int news = 0;
+    CCommandMap app;
+    app.OnCommand(ID_FILE_NEW, [&news] { ++news; });
+    frame.GetRouter().SetTarget(CCommandRouter::kApplication, &app);
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(news, 1);
+    ReportCapture capture;
+    QTest::keyClick(&frame, Qt::Key_F1);
+    QTest::keyClick(&frame, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(capture.messages.size(), 2u);
+    // Undo has no handler: nothing happens.
+    QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(capture.messages.size(), 2u);
 }
