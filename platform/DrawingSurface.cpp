@@ -2,8 +2,10 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -34,16 +36,55 @@ constexpr std::uint8_t ToMono(COLORREF c) {
     return GetRValue(c) + GetGValue(c) + GetBValue(c) >= 384 ? 255 : 0;
 }
 
-i128 FloorDiv(i128 a, i128 b) {  // b > 0
-    i128 q = a / b;
+template <typename W>
+W FloorDiv(W a, W b) {  // b > 0
+    W q = a / b;
     if (a % b != 0 && a < 0) {
         --q;
     }
     return q;
 }
 
-i128 CeilDiv(i128 a, i128 b) {  // b > 0
-    return -FloorDiv(-a, b);
+template <typename W>
+W CeilDiv(W a, W b) {  // b > 0
+    return -FloorDiv<W>(-a, b);
+}
+
+// The pixels kLo .. kHi of a line whose minor offset stays in offLo .. offHi, and the minor
+// offset and error term of pixel kLo.
+struct LineSpan {
+    i64 kLo = 0;
+    i64 kHi = 0;
+    i64 off = 0;
+    i64 rem = 0;
+};
+
+template <typename W>
+bool SolveLineSpan(i64 a, i64 b, i64 offLo, i64 offHi, LineSpan& span) {
+    const W A = a, B = b;
+    if (a == 0) {
+        if (offLo > 0 || offHi < 0) {
+            return false;
+        }
+    } else {
+        // off(k) >= offLo  <=>  2ak + b - 1 >= 2b offLo
+        // off(k) <= offHi  <=>  2ak < 2b offHi + b + 1
+        const W lo = std::max<W>(span.kLo, CeilDiv<W>(2 * B * offLo - B + 1, 2 * A));
+        const W hi = std::min<W>(span.kHi, CeilDiv<W>(2 * B * offHi + B + 1, 2 * A) - 1);
+        if (lo > hi) {
+            return false;
+        }
+        span.kLo = static_cast<i64>(lo);
+        span.kHi = static_cast<i64>(hi);
+    }
+    if (span.kLo > span.kHi) {
+        return false;
+    }
+    const W num = 2 * A * span.kLo + B - 1;
+    const W off = FloorDiv<W>(num, 2 * B);
+    span.off = static_cast<i64>(off);
+    span.rem = static_cast<i64>(num - off * 2 * B);
+    return true;
 }
 
 bool Is32Bit(QImage::Format f) {
@@ -175,17 +216,14 @@ CDrawingSurface::CDrawingSurface(QImage* image) {
     SelectBitmap(image);
 }
 
-CDrawingSurface::~CDrawingSurface() {
-    EndPainter();
-}
+CDrawingSurface::~CDrawingSurface() = default;
 
 // --- Images -------------------------------------------------------------------------------
 
 QImage* CDrawingSurface::SelectBitmap(QImage* image) {
-    EndPainter();
     QImage* previous = m_image;
     m_image = image;
-    m_metrics.reset();
+    m_metrics.clear();
     m_bits = nullptr;
     m_stride = 0;
     m_mono = false;
@@ -197,8 +235,6 @@ QImage* CDrawingSurface::SelectBitmap(QImage* image) {
             *image = image->convertToFormat(QImage::Format_RGB32);
         }
         m_mono = IsMonochromeImage(*image);
-        m_bits = image->bits();
-        m_stride = image->bytesPerLine();
     }
     return previous;
 }
@@ -235,14 +271,10 @@ std::uint8_t* CDrawingSurface::Bits() {
     if (!m_image || m_image->isNull()) {
         return nullptr;
     }
-    // bits() detaches a shared image; a painter on the old buffer must not outlive that.
-    std::uint8_t* bits = m_image->bits();
-    if (bits != m_bits) {
-        EndPainter();
-        m_bits = bits;
-        m_stride = m_image->bytesPerLine();
-    }
-    return bits;
+    // bits() detaches an image shared with a copy, so the copy keeps its pixels.
+    m_bits = m_image->bits();
+    m_stride = m_image->bytesPerLine();
+    return m_bits;
 }
 
 CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
@@ -262,8 +294,6 @@ CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
 QFont CDrawingSurface::SelectFont(const QFont& font) {
     QFont previous = m_state.font;
     m_state.font = font;
-    m_metrics.reset();
-    m_painterFontDirty = true;
     return previous;
 }
 
@@ -293,7 +323,6 @@ CPen CDrawingSurface::SelectPen(const CPen& pen) {
 
 void CDrawingSurface::SelectClipRect(const QRect& rect) {
     m_state.clip = rect.normalized();
-    m_painterClipDirty = true;
 }
 
 void CDrawingSurface::SelectClipRect(int left, int top, int right, int bottom) {
@@ -302,7 +331,6 @@ void CDrawingSurface::SelectClipRect(int left, int top, int right, int bottom) {
 
 void CDrawingSurface::SelectNoClip() {
     m_state.clip.reset();
-    m_painterClipDirty = true;
 }
 
 QPoint CDrawingSurface::SetViewportOrg(int x, int y) {
@@ -324,7 +352,6 @@ bool CDrawingSurface::RestoreDC(int savedDC) {
     m_saved.resize(level - 1);
     SelectFont(state.font);
     m_state = std::move(state);
-    m_painterClipDirty = true;
     return true;
 }
 
@@ -429,30 +456,22 @@ void CDrawingSurface::DrawLine64(i64 x0, i64 y0, i64 x1, i64 y1) {
     const i64 minorLo = xMajor ? r.top : r.left;
     const i64 minorHi = (xMajor ? r.bottom : r.right) - 1;
 
-    // k range from the major axis.
-    i128 kLo = sM > 0 ? majorLo - M0 : M0 - majorHi;
-    i128 kHi = sM > 0 ? majorHi - M0 : M0 - majorLo;
-    kLo = std::max<i128>(kLo, 0);
-    kHi = std::min<i128>(kHi, b - 1);
-    // Minor offset range, then the k range it allows.
-    const i128 offLo = sm > 0 ? minorLo - m0 : m0 - minorHi;
-    const i128 offHi = sm > 0 ? minorHi - m0 : m0 - minorLo;
-    if (a == 0) {
-        if (offLo > 0 || offHi < 0) {
-            return;
-        }
-    } else {
-        const i128 twoA = 2 * static_cast<i128>(a);
-        const i128 B = b;
-        kLo = std::max(kLo, CeilDiv(2 * B * offLo - B + 1, twoA));
-        kHi = std::min(kHi, CeilDiv(2 * B * offHi + B + 1, twoA) - 1);
-    }
-    if (kLo > kHi) {
+    // k range from the major axis, then from the minor offset range.
+    LineSpan span;
+    span.kLo = std::max<i64>(sM > 0 ? majorLo - M0 : M0 - majorHi, 0);
+    span.kHi = std::min<i64>(sM > 0 ? majorHi - M0 : M0 - majorLo, b - 1);
+    const i64 offLo = sm > 0 ? minorLo - m0 : m0 - minorHi;
+    const i64 offHi = sm > 0 ? minorHi - m0 : m0 - minorLo;
+    // Narrow lines (the usual case) solve in 64 bits; the divisions in 128 bits are slow.
+    constexpr i64 kNarrow = i64{1} << 28;
+    const bool narrow =
+        b < kNarrow && std::abs(offLo) < 2 * kNarrow && std::abs(offHi) < 2 * kNarrow;
+    if (!(narrow ? SolveLineSpan<i64>(a, b, offLo, offHi, span)
+                 : SolveLineSpan<i128>(a, b, offLo, offHi, span))) {
         return;
     }
-    const i128 num = 2 * static_cast<i128>(a) * kLo + b - 1;
-    const i64 off = static_cast<i64>(FloorDiv(num, 2 * static_cast<i128>(b)));
-    const i64 k = static_cast<i64>(kLo);
+    const i64 off = span.off;
+    const i64 k = span.kLo;
     const i64 major = M0 + sM * k;
     const i64 minor = m0 + sm * off;
     const i64 px = xMajor ? major : minor;
@@ -463,10 +482,10 @@ void CDrawingSurface::DrawLine64(i64 x0, i64 y0, i64 x1, i64 y1) {
     run.offset = static_cast<qsizetype>(py) * m_stride + static_cast<qsizetype>(px) * pixelSize;
     run.majorStep = xMajor ? sM * pixelSize : sM * m_stride;
     run.minorStep = xMajor ? sm * m_stride : sm * pixelSize;
-    run.count = static_cast<i64>(kHi - kLo) + 1;
+    run.count = span.kHi - span.kLo + 1;
     run.twoA = 2 * a;
     run.twoB = 2 * b;
-    run.rem = static_cast<i64>(num - static_cast<i128>(off) * 2 * b);
+    run.rem = span.rem;
     run.phase = k;
 
     const bool mask = m_state.rop2 == R2_MASKPEN;
@@ -492,6 +511,10 @@ void CDrawingSurface::DrawLine64(i64 x0, i64 y0, i64 x1, i64 y1) {
 
 void CDrawingSurface::Arc(int left, int top, int right, int bottom, int xStart, int yStart,
                           int xEnd, int yEnd) {
+    if (xStart == xEnd && yStart == yEnd) {
+        PlotEllipse(left, top, right, bottom, true, 0.0, 0.0);
+        return;
+    }
     const double cx = (static_cast<double>(left) + right - 1) / 2.0;
     const double cy = (static_cast<double>(top) + bottom - 1) / 2.0;
     const double start = std::atan2(-(yStart - cy), xStart - cx);
@@ -503,8 +526,54 @@ void CDrawingSurface::Ellipse(int left, int top, int right, int bottom) {
     PlotEllipse(left, top, right, bottom, true, 0.0, 0.0);
 }
 
-// The outline nearest to the ellipse inscribed in the box: columns where the curve is flatter
-// than 45 degrees, rows where it is steeper, each pixel mirrored into the four quadrants.
+namespace {
+
+// The outline nearest to the ellipse inscribed in a w x h box, relative to its top-left corner:
+// columns where the curve is flatter than 45 degrees, rows where it is steeper, each pixel
+// mirrored into the four quadrants.
+std::vector<QPoint> EllipseOutline(int w, int h) {
+    std::vector<QPoint> points;
+    auto add4 = [&](int x, int y) {
+        for (const QPoint p : {QPoint(x, y), QPoint(w - 1 - x, y), QPoint(x, h - 1 - y),
+                               QPoint(w - 1 - x, h - 1 - y)}) {
+            points.push_back(p);
+        }
+    };
+    if (w <= 2 || h <= 2) {
+        // Too thin for a curve: the box's outline.
+        for (int x = 0; x < w; ++x) {
+            add4(x, 0);
+        }
+        for (int y = 0; y < h; ++y) {
+            add4(0, y);
+        }
+    } else {
+        const double a = (w - 1) / 2.0;
+        const double b = (h - 1) / 2.0;
+        for (int x = 0; x <= (w - 1) / 2; ++x) {
+            const double ux = (x - a) / a;
+            const double dy = b * std::sqrt(std::max(0.0, 1.0 - ux * ux));
+            if (b * b * std::fabs(x - a) <= a * a * dy) {
+                add4(x, static_cast<int>(std::floor(b - dy + 0.5)));
+            }
+        }
+        for (int y = 0; y <= (h - 1) / 2; ++y) {
+            const double uy = (y - b) / b;
+            const double dx = a * std::sqrt(std::max(0.0, 1.0 - uy * uy));
+            if (a * a * std::fabs(y - b) <= b * b * dx) {
+                add4(static_cast<int>(std::floor(a - dx + 0.5)), y);
+            }
+        }
+    }
+    std::sort(points.begin(), points.end(), [](const QPoint& p, const QPoint& q) {
+        return std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
+    });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+}  // namespace
+
 void CDrawingSurface::PlotEllipse(int left, int top, int right, int bottom, bool full,
                                   double startAngle, double endAngle) {
     if (m_state.pen.style == PS_NULL) {
@@ -520,10 +589,8 @@ void CDrawingSurface::PlotEllipse(int left, int top, int right, int bottom, bool
     if (top > bottom) {
         std::swap(top, bottom);
     }
-    const i64 vx = m_state.viewportOrg.x();
-    const i64 vy = m_state.viewportOrg.y();
-    const i64 l = left + vx;
-    const i64 t = top + vy;
+    const i64 l = left + static_cast<i64>(m_state.viewportOrg.x());
+    const i64 t = top + static_cast<i64>(m_state.viewportOrg.y());
     const i64 w = static_cast<i64>(right) - left;
     const i64 h = static_cast<i64>(bottom) - top;
     if (w <= 0 || h <= 0) {
@@ -533,71 +600,46 @@ void CDrawingSurface::PlotEllipse(int left, int top, int right, int bottom, bool
     if (l >= r.right || t >= r.bottom || l + w <= r.left || t + h <= r.top) {
         return;
     }
-    // Huge boxes: a full pixel scan would be too long; such outlines lie outside any image.
+    // An outline this large cannot cross any image but at its far-apart edges; not drawn.
     if (w > 65536 || h > 65536) {
         return;
     }
+    if (w != m_outlineWidth || h != m_outlineHeight) {
+        m_outline = EllipseOutline(static_cast<int>(w), static_cast<int>(h));
+        m_outlineWidth = static_cast<int>(w);
+        m_outlineHeight = static_cast<int>(h);
+    }
     const bool mask = m_state.rop2 == R2_MASKPEN;
     const PixelValue value = ValueOf(m_state.pen.color);
-    const double a = (w - 1) / 2.0;
-    const double b = (h - 1) / 2.0;
-    const double cx = l + a;
-    const double cy = t + b;
-    const double span = std::remainder(endAngle - startAngle, 2 * std::numbers::pi);
-    const double sweep = span <= 0 ? span + 2 * std::numbers::pi : span;
-
-    auto plot = [&](i64 x, i64 y) {
+    const double cx = (w - 1) / 2.0;
+    const double cy = (h - 1) / 2.0;
+    double sweep = 2 * std::numbers::pi;
+    if (!full) {
+        const double span = std::remainder(endAngle - startAngle, 2 * std::numbers::pi);
+        sweep = span <= 0 ? span + 2 * std::numbers::pi : span;
+    }
+    for (const QPoint& p : m_outline) {
+        const i64 x = l + p.x();
+        const i64 y = t + p.y();
         if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) {
-            return;
+            continue;
         }
         if (!full) {
-            double d = std::atan2(-(y - cy), x - cx) - startAngle;
-            d = std::fmod(d, 2 * std::numbers::pi);
+            double d =
+                std::fmod(std::atan2(-(p.y() - cy), p.x() - cx) - startAngle, 2 * std::numbers::pi);
             if (d < 0) {
                 d += 2 * std::numbers::pi;
             }
             if (d > sweep) {
-                return;
+                continue;
             }
         }
-        std::uint8_t* p = bits + static_cast<qsizetype>(y) * m_stride;
+        std::uint8_t* line = bits + static_cast<qsizetype>(y) * m_stride;
         if (m_mono) {
-            p[x] = mask ? (p[x] & value.mono) : value.mono;
+            line[x] = mask ? (line[x] & value.mono) : value.mono;
         } else {
-            auto* q = reinterpret_cast<std::uint32_t*>(p) + x;
+            auto* q = reinterpret_cast<std::uint32_t*>(line) + x;
             *q = mask ? (*q & value.rgb32) : value.rgb32;
-        }
-    };
-    auto plot4 = [&](i64 x, i64 y) {
-        const i64 xm = 2 * l + w - 1 - x;
-        const i64 ym = 2 * t + h - 1 - y;
-        plot(x, y);
-        plot(xm, y);
-        plot(x, ym);
-        plot(xm, ym);
-    };
-    if (w <= 2 || h <= 2) {
-        // Too thin for a curve: the box's outline.
-        for (i64 x = l; x < l + w; ++x) {
-            plot4(x, t);
-        }
-        for (i64 y = t; y < t + h; ++y) {
-            plot4(l, y);
-        }
-        return;
-    }
-    for (i64 x = l; x <= l + (w - 1) / 2; ++x) {
-        const double ux = (x - cx) / a;
-        const double dy = b * std::sqrt(std::max(0.0, 1.0 - ux * ux));
-        if (b * b * std::fabs(x - cx) <= a * a * dy) {
-            plot4(x, static_cast<i64>(std::floor(cy - dy + 0.5)));
-        }
-    }
-    for (i64 y = t; y <= t + (h - 1) / 2; ++y) {
-        const double uy = (y - cy) / b;
-        const double dx = a * std::sqrt(std::max(0.0, 1.0 - uy * uy));
-        if (a * a * std::fabs(y - cy) <= b * b * dx) {
-            plot4(static_cast<i64>(std::floor(cx - dx + 0.5)), y);
         }
     }
 }
@@ -671,58 +713,168 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
 
 // --- Text ---------------------------------------------------------------------------------
 
+// Text is rendered once per font and string into a one-bit ink mask, then stamped in the text
+// colour: the labels of a picture repeat from render to render, and shaping them anew each time
+// would dominate the render.
+struct CDrawingSurface::TextCache {
+    struct Mask {
+        int advance = 0;
+        int left = 0;  // ink box relative to the pen position on the base line
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int words = 0;  // 64-bit words per row
+        std::vector<std::uint64_t> bits;
+    };
+    struct Key {
+        int font;
+        QString text;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return qHash(k.text, k.font); }
+    };
+
+    static constexpr std::size_t kMaxBytes = 64u << 20;
+    static constexpr std::size_t kMaxFonts = 16;
+    static constexpr int kMaxAdvance = 32767;  // no image is wider
+
+    std::vector<QFont> fonts;
+    std::unordered_map<Key, Mask, KeyHash> masks;
+    std::size_t bytes = 0;
+    QImage scratch;
+
+    void Clear() {
+        fonts.clear();
+        masks.clear();
+        bytes = 0;
+    }
+
+    int FontId(const QFont& font) {
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+            if (fonts[i] == font) {
+                return static_cast<int>(i);
+            }
+        }
+        if (fonts.size() >= kMaxFonts) {
+            Clear();
+        }
+        fonts.push_back(font);
+        return static_cast<int>(fonts.size()) - 1;
+    }
+
+    const Mask& Get(const QFont& font, const QFontMetrics& fm, const QString& text) {
+        Key key{FontId(font), text};
+        auto it = masks.find(key);
+        if (it != masks.end()) {
+            return it->second;
+        }
+        Mask mask = Render(font, fm, text);
+        const std::size_t size = mask.bits.size() * sizeof(std::uint64_t) + 64;
+        if (bytes + size > kMaxBytes) {
+            masks.clear();
+            bytes = 0;
+        }
+        bytes += size;
+        return masks.emplace(std::move(key), std::move(mask)).first->second;
+    }
+
+    Mask Render(const QFont& font, const QFontMetrics& fm, QString text) {
+        Mask mask;
+        mask.advance = fm.horizontalAdvance(text);
+        if (mask.advance > kMaxAdvance) {
+            // Only the part that can show on any image is drawn.
+            text.truncate(static_cast<qsizetype>(static_cast<double>(text.size()) * kMaxAdvance /
+                                                 mask.advance));
+        }
+        const int ascent = fm.ascent();
+        const int cellHeight = ascent + fm.descent();
+        const int mx = cellHeight / 2 + 2;  // room for overhanging ink
+        const int my = cellHeight / 4 + 2;
+        const int w = std::min(mask.advance, kMaxAdvance) + 2 * mx;
+        const int h = cellHeight + 2 * my;
+        if (scratch.width() < w || scratch.height() < h) {
+            scratch = QImage(std::max(w, scratch.width()), std::max(h, scratch.height()),
+                             QImage::Format_RGB32);
+        }
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(scratch.scanLine(y));
+            std::fill(line, line + w, 0xff000000u);
+        }
+        {
+            QPainter painter(&scratch);
+            painter.setClipRect(0, 0, w, h);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            QFont drawFont = font;
+            drawFont.setStyleStrategy(QFont::NoAntialias);
+            painter.setFont(drawFont);
+            painter.setPen(Qt::white);
+            painter.drawText(QPoint(mx, my + ascent), text);
+        }
+        // One pass: every row as bits over the whole scratch width; rows without ink are
+        // trimmed from the top and bottom.
+        const auto* origin = reinterpret_cast<const std::uint32_t*>(scratch.constBits());
+        const qsizetype pitch = scratch.bytesPerLine() / 4;
+        const int words = (w + 63) / 64;
+        std::vector<std::uint64_t> bits(static_cast<std::size_t>(words) * h, 0);
+        int firstRow = -1, lastRow = -1;
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* line = origin + y * pitch;
+            std::uint64_t* row = bits.data() + static_cast<std::size_t>(y) * words;
+            bool any = false;
+            for (int x = 0; x < w; ++x) {
+                if ((line[x] & 0xff) > 127) {
+                    row[x / 64] |= std::uint64_t{1} << (x % 64);
+                    any = true;
+                }
+            }
+            if (any) {
+                firstRow = firstRow < 0 ? y : firstRow;
+                lastRow = y;
+            }
+        }
+        if (firstRow < 0) {
+            return mask;
+        }
+        mask.left = -mx;
+        mask.top = firstRow - (my + ascent);
+        mask.width = w;
+        mask.height = lastRow - firstRow + 1;
+        mask.words = words;
+        mask.bits.assign(bits.begin() + static_cast<std::ptrdiff_t>(firstRow) * words,
+                         bits.begin() + static_cast<std::ptrdiff_t>(lastRow + 1) * words);
+        return mask;
+    }
+};
+
 const QFontMetrics& CDrawingSurface::Metrics() const {
-    if (!m_metrics) {
-        if (m_image && !m_image->isNull()) {
-            m_metrics.emplace(m_state.font, m_image);
-        } else {
-            m_metrics.emplace(m_state.font);
+    for (const FontMetricsEntry& entry : m_metrics) {
+        if (entry.font == m_state.font) {
+            return entry.metrics;
         }
     }
-    return *m_metrics;
-}
-
-QPainter* CDrawingSurface::Painter() {
-    if (!Bits() || m_mono) {
-        return nullptr;
+    if (m_metrics.size() >= 4) {
+        m_metrics.erase(m_metrics.begin());
     }
-    if (!m_painter) {
-        m_painter = std::make_unique<QPainter>(m_image);
-        m_painter->setRenderHint(QPainter::Antialiasing, false);
-        m_painter->setRenderHint(QPainter::TextAntialiasing, false);
-        m_painterFontDirty = true;
-        m_painterClipDirty = true;
-    }
-    if (m_painterFontDirty) {
-        QFont font = m_state.font;
-        font.setStyleStrategy(QFont::NoAntialias);
-        m_painter->setFont(font);
-        m_painterFontDirty = false;
-    }
-    if (m_painterClipDirty) {
-        const DeviceRect r = DrawableRect();
-        m_painter->setClipRect(
-            QRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top)));
-        m_painterClipDirty = false;
-    }
-    return m_painter.get();
-}
-
-void CDrawingSurface::EndPainter() {
-    if (m_painter) {
-        m_painter->end();
-        m_painter.reset();
-    }
+    const bool onImage = m_image && !m_image->isNull();
+    m_metrics.push_back(
+        {m_state.font, onImage ? QFontMetrics(m_state.font, m_image) : QFontMetrics(m_state.font)});
+    return m_metrics.back().metrics;
 }
 
 void CDrawingSurface::TextOut(int x, int y, const QString& text) {
-    if (text.isEmpty()) {
+    std::uint8_t* bits = Bits();
+    if (!bits || text.isEmpty()) {
         return;
     }
     const QFontMetrics& fm = Metrics();
+    if (!m_text) {
+        m_text = std::make_unique<TextCache>();
+    }
+    const TextCache::Mask& mask = m_text->Get(m_state.font, fm, text);
     const int ascent = fm.ascent();
     const int descent = fm.descent();
-    const i64 width = fm.horizontalAdvance(text);
+    const i64 width = mask.advance;
     i64 left = static_cast<i64>(x) + m_state.viewportOrg.x();
     i64 base = static_cast<i64>(y) + m_state.viewportOrg.y();
     switch (m_state.textAlign & TA_CENTER) {
@@ -746,23 +898,44 @@ void CDrawingSurface::TextOut(int x, int y, const QString& text) {
             break;
     }
     const DeviceRect r = DrawableRect();
-    if (left >= r.right || left + width <= r.left || base - ascent >= r.bottom ||
-        base + descent <= r.top) {
-        return;
-    }
     if (m_state.bkMode == OPAQUE) {
-        const QPoint org = SetViewportOrg(0, 0);
-        const COLORREF bk = m_state.bkColor;
-        FillSolidRect(static_cast<int>(left), static_cast<int>(base - ascent),
-                      static_cast<int>(width), ascent + descent, bk);
-        SetViewportOrg(org);
+        const i64 cellLeft = std::max<i64>(left, r.left);
+        const i64 cellRight = std::min<i64>(left + width, r.right);
+        if (cellLeft < cellRight) {
+            const QPoint org = SetViewportOrg(0, 0);
+            const i64 top = std::clamp<i64>(base - ascent, INT32_MIN / 2, INT32_MAX / 2);
+            FillSolidRect(static_cast<int>(cellLeft), static_cast<int>(top),
+                          static_cast<int>(cellRight - cellLeft), ascent + descent,
+                          m_state.bkColor);
+            SetViewportOrg(org);
+        }
     }
-    QPainter* painter = Painter();
-    if (!painter) {
-        return;
+    const PixelValue ink = ValueOf(m_state.textColor);
+    const i64 inkLeft = left + mask.left;
+    const i64 inkTop = base + mask.top;
+    for (int row = 0; row < mask.height; ++row) {
+        const i64 py = inkTop + row;
+        if (py < r.top || py >= r.bottom) {
+            continue;
+        }
+        std::uint8_t* line = bits + static_cast<qsizetype>(py) * m_stride;
+        const std::uint64_t* words = mask.bits.data() + static_cast<std::size_t>(row) * mask.words;
+        for (int w = 0; w < mask.words; ++w) {
+            std::uint64_t word = words[w];
+            while (word) {
+                const i64 px = inkLeft + 64 * w + std::countr_zero(word);
+                word &= word - 1;
+                if (px < r.left || px >= r.right) {
+                    continue;
+                }
+                if (m_mono) {
+                    line[px] = ink.mono;
+                } else {
+                    reinterpret_cast<std::uint32_t*>(line)[px] = ink.rgb32;
+                }
+            }
+        }
     }
-    painter->setPen(QColor::fromRgb(ToRgb32(m_state.textColor)));
-    painter->drawText(QPoint(static_cast<int>(left), static_cast<int>(base)), text);
 }
 
 QSize CDrawingSurface::GetTextExtent(const QString& text) const {
@@ -779,6 +952,31 @@ int CDrawingSurface::GetTextDescent() const {
 }
 
 // --- Block transfers ----------------------------------------------------------------------
+
+namespace {
+
+template <typename D, typename Source>
+void BlitRow(D* d, i64 w, std::uint32_t rop, Source source) {
+    switch (rop) {
+        case SRCCOPY:
+            for (i64 i = 0; i < w; ++i) {
+                d[i] = source(i);
+            }
+            break;
+        case SRCAND:
+            for (i64 i = 0; i < w; ++i) {
+                d[i] &= source(i);
+            }
+            break;
+        default:
+            for (i64 i = 0; i < w; ++i) {
+                d[i] |= source(i);
+            }
+            break;
+    }
+}
+
+}  // namespace
 
 bool CDrawingSurface::BitBlt(int x, int y, int width, int height, const CDrawingSurface& source,
                              int xSrc, int ySrc, std::uint32_t rop) {
@@ -837,30 +1035,69 @@ bool CDrawingSurface::BitBlt(int x, int y, int width, int height, const CDrawing
     const std::uint32_t zeroColor = ToRgb32(m_state.textColor);
 
     for (i64 row = 0; row < h; ++row) {
-        const std::uint8_t* sLine = srcImage->constScanLine(static_cast<int>(sy + row));
+        const std::uint8_t* sLine =
+            srcImage->constScanLine(static_cast<int>(sy + row)) + sx * (srcMono ? 1 : 4);
         std::uint8_t* dLine = bits + static_cast<qsizetype>(dy + row) * m_stride;
-        for (i64 col = 0; col < w; ++col) {
-            const i64 si = sx + col;
-            const i64 di = dx + col;
-            if (m_mono) {
-                std::uint8_t s;
-                if (srcMono) {
-                    s = sLine[si] ? 255 : 0;
-                } else {
-                    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(sLine)[si];
-                    s = (p & 0xffffffu) == srcBk ? 255 : 0;
-                }
-                std::uint8_t& d = dLine[di];
-                d = rop == SRCCOPY ? s : rop == SRCAND ? (d & s) : (d | s);
+        const auto* s32 = reinterpret_cast<const std::uint32_t*>(sLine);
+        if (m_mono) {
+            std::uint8_t* d = dLine + dx;
+            if (srcMono) {
+                BlitRow(d, w, rop, [&](i64 i) { return std::uint8_t(sLine[i] ? 255 : 0); });
             } else {
-                std::uint32_t s;
-                if (srcMono) {
-                    s = sLine[si] ? oneColor : zeroColor;
-                } else {
-                    s = reinterpret_cast<const std::uint32_t*>(sLine)[si] | 0xff000000u;
+                BlitRow(d, w, rop, [&](i64 i) {
+                    return std::uint8_t((s32[i] & 0xffffffu) == srcBk ? 255 : 0);
+                });
+            }
+        } else {
+            std::uint32_t* d = reinterpret_cast<std::uint32_t*>(dLine) + dx;
+            if (srcMono) {
+                BlitRow(d, w, rop, [&](i64 i) { return sLine[i] ? oneColor : zeroColor; });
+            } else {
+                BlitRow(d, w, rop, [&](i64 i) { return s32[i] | 0xff000000u; });
+            }
+        }
+    }
+    return true;
+}
+
+bool CDrawingSurface::TransparentBlt(int x, int y, int width, int height, const QImage& picture,
+                                     COLORREF transparent) {
+    std::uint8_t* bits = Bits();
+    if (!bits || picture.isNull()) {
+        return false;
+    }
+    const QImage* src = &picture;
+    QImage converted;
+    if (!Is32Bit(picture.format())) {
+        converted = picture.convertToFormat(QImage::Format_RGB32);
+        src = &converted;
+    }
+    const DeviceRect r = DrawableRect();
+    const i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
+    const i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    const i64 x0 = std::max<i64>(dx, r.left);
+    const i64 y0 = std::max<i64>(dy, r.top);
+    const i64 x1 = std::min<i64>({dx + std::min(width, src->width()), r.right});
+    const i64 y1 = std::min<i64>({dy + std::min(height, src->height()), r.bottom});
+    const std::uint32_t key = ToRgb32(transparent) & 0xffffffu;
+    for (i64 row = y0; row < y1; ++row) {
+        const auto* s =
+            reinterpret_cast<const std::uint32_t*>(src->constScanLine(static_cast<int>(row - dy)));
+        std::uint8_t* line = bits + static_cast<qsizetype>(row) * m_stride;
+        if (m_mono) {
+            for (i64 col = x0; col < x1; ++col) {
+                const std::uint32_t p = s[col - dx] & 0xffffffu;
+                if (p != key) {
+                    line[col] = ToMono(FromRgb32(p));
                 }
-                std::uint32_t& d = reinterpret_cast<std::uint32_t*>(dLine)[di];
-                d = rop == SRCCOPY ? s : rop == SRCAND ? (d & s) : (d | s);
+            }
+        } else {
+            auto* d = reinterpret_cast<std::uint32_t*>(line);
+            for (i64 col = x0; col < x1; ++col) {
+                const std::uint32_t p = s[col - dx] & 0xffffffu;
+                if (p != key) {
+                    d[col] = p | 0xff000000u;
+                }
             }
         }
     }

@@ -14,8 +14,6 @@
 
 #include "platform/WinTypes.h"
 
-class QPainter;
-
 // Device-context constants, with the values the system keeps.
 constexpr unsigned TA_NOUPDATECP = 0;
 constexpr unsigned TA_LEFT = 0;
@@ -59,9 +57,9 @@ struct CPen {
 // CreateMonochromeBitmap, one byte per pixel holding 0 (black, bit 0) or 255 (white, bit 1).
 //
 // Logical coordinates are offset by the viewport origin; the clip rectangle is in device
-// (image) coordinates. Lines, arcs and fills write straight into the image; text goes through a
-// QPainter kept while the image is selected. With no image selected every drawing call is a
-// no-op.
+// (image) coordinates. Everything writes straight into the image; text is shaped by Qt once per
+// font and string (without antialiasing) and kept as an ink mask. With no image selected every
+// drawing call is a no-op.
 class CDrawingSurface {
 public:
     CDrawingSurface();
@@ -172,6 +170,13 @@ public:
     bool BitBlt(int x, int y, int width, int height, const CDrawingSurface& source, int xSrc,
                 int ySrc, std::uint32_t rop);
 
+    // The picture (from its top-left corner) with every pixel of the transparent colour left
+    // out: the same result as the mask sequence (mask by SRCCOPY, SRCAND of mask and picture,
+    // SRCAND and SRCPAINT onto this surface) in one pass, without work bitmaps. Honours the
+    // clip and the viewport origin; leaves the colours unchanged.
+    bool TransparentBlt(int x, int y, int width, int height, const QImage& picture,
+                        COLORREF transparent);
+
 private:
     struct State {
         QFont font;
@@ -197,8 +202,6 @@ private:
     void DrawLineClippedD(double x0, double y0, double x1, double y1);
     void PlotEllipse(int left, int top, int right, int bottom, bool full, double startAngle,
                      double endAngle);
-    QPainter* Painter();
-    void EndPainter();
     const QFontMetrics& Metrics() const;
 
     QImage* m_image = nullptr;
@@ -207,8 +210,15 @@ private:
     qsizetype m_stride = 0;
     State m_state;
     std::vector<State> m_saved;
-    std::unique_ptr<QPainter> m_painter;
-    bool m_painterFontDirty = true;
-    bool m_painterClipDirty = true;
-    mutable std::optional<QFontMetrics> m_metrics;
+    std::vector<QPoint> m_outline;  // the last ellipse outline, relative to its box
+    int m_outlineWidth = 0;
+    int m_outlineHeight = 0;
+    struct TextCache;
+    std::unique_ptr<TextCache> m_text;
+    // Metrics of the last few fonts used; labels switch between two fonts per star.
+    struct FontMetricsEntry {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    mutable std::vector<FontMetricsEntry> m_metrics;
 };

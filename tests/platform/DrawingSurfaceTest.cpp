@@ -439,6 +439,13 @@ TEST(DrawingSurfaceBlit, TransparentPictureShowsTheBackgroundThroughItsBlackPixe
     EXPECT_EQ(target.dc.GetPixel(0, 4), kBlue);
     EXPECT_EQ(target.dc.GetPixel(1, 5), kWhite);
     EXPECT_EQ(target.PixelsNot(kBlue), (PixelSet{{6, 1}, {8, 2}, {1, 5}}));
+
+    // The one-pass form gives the same picture.
+    Canvas direct(10, 6, kBlue);
+    direct.dc.SetViewportOrg(1, 0);
+    ASSERT_TRUE(direct.dc.TransparentBlt(-2, 4, 3, 2, picture, kBlack));
+    ASSERT_TRUE(direct.dc.TransparentBlt(5, 1, 3, 2, picture, kBlack));
+    EXPECT_EQ(direct.image, target.image);
 }
 
 TEST(DrawingSurfaceState, SaveAndRestore) {
@@ -490,4 +497,12 @@ TEST(DrawingSurfaceState, NoImageSelectedDrawsNothingAndSelectReturnsThePrevious
     EXPECT_EQ(dc.SelectBitmap(&a), nullptr);
     EXPECT_EQ(dc.SelectBitmap(&b), &a);
     EXPECT_EQ(dc.SelectBitmap(nullptr), &b);
+}
+
+TEST(DrawingSurfaceState, ACopyOfTheImageKeepsItsPixels) {
+    Canvas canvas;
+    const QImage snapshot = canvas.image;
+    Line(canvas.dc, 0, 0, 10, 0);
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(snapshot.pixel(0, 0), 0xff000000u);
 }
