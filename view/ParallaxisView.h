@@ -18,7 +18,6 @@
 class CParallaxisDoc;
 class CDrawingSurface;
 class IViewpointControls;
-struct CStarPictures;
 class QPainter;
 
 // Display modes.
@@ -190,8 +189,6 @@ public:
     QSize m_scrollSize;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
-    // The class pictures prepared for transparent drawing, remade when a picture changes.
-    std::shared_ptr<CStarPictures> m_starPictures;
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;
