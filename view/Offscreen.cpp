@@ -57,7 +57,8 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     if (m_bitmapFailed) {
         return;
     }
-    const QSize extent = m_pDoc ? m_pDoc->GetPlaneExtent(m_coordType) : QSize(0, 0);
+    const CParallaxisDoc* doc = GetDocument();
+    const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
     if (!m_memDCReady) {
         SetScrollSizes(width, height);
         LayoutImage(width, height);
@@ -107,7 +108,8 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
 }
 
 void CParallaxisView::FitBitmapToMap() {
-    const QSize extent = m_pDoc ? m_pDoc->GetPlaneExtent(m_coordType) : QSize(0, 0);
+    const CParallaxisDoc* doc = GetDocument();
+    const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
     const double s = m_scale[m_scaleIndex];
     CreateOffscreenBitmap(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
 }
