@@ -210,14 +210,6 @@ bool ClipEnd(double& x, double& y, double ox, double oy, double left, double top
 
 }  // namespace
 
-CDrawingSurface::CDrawingSurface() = default;
-
-CDrawingSurface::CDrawingSurface(QImage* image) {
-    SelectBitmap(image);
-}
-
-CDrawingSurface::~CDrawingSurface() = default;
-
 // --- Images -------------------------------------------------------------------------------
 
 QImage* CDrawingSurface::SelectBitmap(QImage* image) {
@@ -846,6 +838,15 @@ struct CDrawingSurface::TextCache {
         return mask;
     }
 };
+
+// Defined here, where the text cache is a complete type.
+CDrawingSurface::CDrawingSurface() = default;
+
+CDrawingSurface::CDrawingSurface(QImage* image) {
+    SelectBitmap(image);
+}
+
+CDrawingSurface::~CDrawingSurface() = default;
 
 const QFontMetrics& CDrawingSurface::Metrics() const {
     for (const FontMetricsEntry& entry : m_metrics) {
