@@ -54,8 +54,9 @@ TEST_F(RenderOffscreen, PaintCentresTheImageWithTheOddPixelOnTheRight) {
 TEST_F(RenderOffscreen, LargeFlatMapScrolls) {
     FlatMap(10, 8, 100.0);
     view->resize(320, 220);
+    view->show();
+    QCoreApplication::processEvents();
     QImage window(320, 220, QImage::Format_RGB32);
-    view->viewport()->render(&window);  // delivers the pending resize, which remakes the image
     ASSERT_EQ(view->m_imageRect, QRect(0, 0, 1000, 800));
     const QSize vp = view->viewport()->size();
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 1000 - vp.width());
@@ -68,6 +69,15 @@ TEST_F(RenderOffscreen, LargeFlatMapScrolls) {
     view->viewport()->render(&window);
     EXPECT_EQ(window.pixel(0, 0), 0xFFFF0000);
     EXPECT_EQ(window.pixel(vp.width() - 1, vp.height() - 1), 0xFF00FF00);
+
+    // Out of the flat mode the image is the area without bars, and the bars go.
+    view->m_viewMode = kCrossEyed;
+    view->m_scaleIndex = 0;
+    view->ResizeOffscreenBitmap();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(view->m_imageRect.size(), view->viewport()->size());
 }
 
 TEST_F(RenderOffscreen, FlatScaleBacksOffUntilAnImageCanBeMade) {
