@@ -16,7 +16,7 @@ constexpr COLORREF kBlack = 0x000000;
 // whoever makes it restores the font and alignment found before.
 class CStarLabelWriter {
 public:
-    CStarLabelWriter(const CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
+    CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
         m_dc.SetBkMode(TRANSPARENT);
         const QPoint org = dc.GetViewportOrg();
         m_right = view.m_imageWidth - org.x();
@@ -32,7 +32,7 @@ public:
         if (m_view.m_showNames) {
             Select(Font::Name);
             m_dc.SetTextColor(nameColor);
-            m_dc.TextOut(x + 7, y, QString::fromLatin1(m_view.m_pDoc->GetStarName(index)));
+            m_dc.TextOut(x + 7, y, m_view.StarNameText(index));
         }
         if (m_view.m_showCoords) {
             Select(Font::Coord);
@@ -65,7 +65,7 @@ private:
         }
     }
 
-    const CParallaxisView& m_view;
+    CParallaxisView& m_view;
     CDrawingSurface& m_dc;
     Font m_selected = Font::None;
     int m_right = 0;
@@ -165,4 +165,20 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
     dc.TransparentBlt(x, y, width, height, picture, transparent);
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
+}
+
+const QString& CParallaxisView::StarNameText(int index) {
+    // The same text object every render lets the surface's text cache match it at once.
+    if (m_nameTexts.size() != static_cast<std::size_t>(m_pDoc->GetStarCount())) {
+        m_nameTexts.assign(m_pDoc->GetStarCount(), NameText{});
+    }
+    NameText& entry = m_nameTexts[index];
+    const QByteArray& name = m_pDoc->GetStarName(index);
+    // The entry holds a reference to the bytes it was made from, so the same address and
+    // size mean the same name.
+    if (entry.source.constData() != name.constData() || entry.source.size() != name.size()) {
+        entry.source = name;
+        entry.text = QString::fromLatin1(name);
+    }
+    return entry.text;
 }

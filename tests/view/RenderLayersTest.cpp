@@ -160,6 +160,21 @@ TEST_F(RenderLayers, LabelsStandRightOfTheStarInFullFormats) {
     }
 }
 
+TEST_F(RenderLayers, ANewListWithAsManyStarsGetsItsOwnNames) {
+    view->m_showLines = 0;
+    AddStar("Alpha", 0.5, 0.5, 0);
+    Ready(kFlat, 640, 480);
+    const QImage alpha = Image();
+    doc->ClearStars();
+    AddStar("Beta", 0.5, 0.5, 0);
+    view->RenderImage();
+    const QImage beta = Image();
+    EXPECT_NE(beta, alpha);
+    view->m_nameTexts.clear();
+    view->RenderImage();
+    EXPECT_EQ(Image(), beta);
+}
+
 TEST_F(RenderLayers, LengthLabelsSitOnAnOpaqueCellAtTheMidpoint) {
     const struct {
         double length;
