@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QSize>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,7 @@
 class CParallaxisDoc;
 class CDrawingSurface;
 class IViewpointControls;
+struct CStarPictures;
 class QPainter;
 
 // Display modes.
@@ -81,6 +84,13 @@ public:
     void DrawFlatGrid(CDrawingSurface& dc);
     void DrawStarLines(CDrawingSurface& dc);
     void DrawStars(CDrawingSurface& dc);
+    void DrawStar(CDrawingSurface& dc, int index, double x, double y, COLORREF color);
+    void DrawStarLabels(CDrawingSurface& dc, int index, double x, double y, COLORREF nameColor,
+                        COLORREF coordColor);
+    void DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, int width, int height,
+                               QImage& picture, COLORREF transparent);
+    // Stars the layers may draw for an eye: loaded and, in the stereo modes, projected.
+    int DrawableStarCount(int eye) const;
 
     // Off-screen image and painting (Offscreen.cpp).
     void CreateOffscreenBitmap(int width, int height);
@@ -90,6 +100,11 @@ public:
     void OnInitialUpdate();
     void OnSize(int width, int height);
     void OnDraw(QPainter* pDC);
+    void SetScrollSizes(int width, int height);
+
+    // Tests make image creation fail through this: when set and it answers true for a size,
+    // that image counts as one that cannot be made.
+    static inline std::function<bool(int width, int height)> s_imageCreationFails;
 
     // Display switches and limits (profile section "Settings").
     short m_viewMode = kFlat;
@@ -172,6 +187,11 @@ public:
     std::unique_ptr<QImage> m_pImageBitmap;
     QRect m_imageRect;
     QRect m_clientRect;
+    QSize m_scrollSize;
+    // Set when no image at all could be made: the program is on its way out.
+    bool m_bitmapFailed = false;
+    // The class pictures prepared for transparent drawing, remade when a picture changes.
+    std::shared_ptr<CStarPictures> m_starPictures;
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

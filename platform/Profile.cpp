@@ -1,0 +1,59 @@
+#include "platform/Profile.h"
+
+#include <QSettings>
+#include <cmath>
+#include <limits>
+
+namespace px {
+
+namespace {
+
+QString KeyPath(const QString& section, const QString& key) {
+    return section + '/' + key;
+}
+
+}  // namespace
+
+int GetProfileInt(const QString& section, const QString& key, int defaultValue) {
+    QSettings settings("Larkspire", "Parallaxis");
+    const QVariant stored = settings.value(KeyPath(section, key));
+    if (!stored.isValid()) {
+        return defaultValue;
+    }
+    bool ok = false;
+    const qlonglong value = stored.toLongLong(&ok);
+    if (!ok) {
+        return defaultValue;
+    }
+    // A value edited outside the program keeps its low 32 bits, as a DWORD would.
+    return static_cast<int>(static_cast<unsigned int>(value));
+}
+
+void WriteProfileInt(const QString& section, const QString& key, int value) {
+    QSettings settings("Larkspire", "Parallaxis");
+    settings.setValue(KeyPath(section, key), value);
+}
+
+int TenthsFromValue(double value) {
+    const double tenths = std::trunc(value * 10.0);
+    if (std::isnan(tenths)) {
+        return 0;
+    }
+    if (tenths >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (tenths <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(tenths);
+}
+
+double GetProfileTenths(const QString& section, const QString& key, int defaultTenths) {
+    return GetProfileInt(section, key, defaultTenths) / 10.0;
+}
+
+void WriteProfileTenths(const QString& section, const QString& key, double value) {
+    WriteProfileInt(section, key, TenthsFromValue(value));
+}
+
+}  // namespace px
