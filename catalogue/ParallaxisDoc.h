@@ -36,8 +36,9 @@ public:
 
     // Reads the star list at the path into the catalogue, replacing it, and tells the view.
     virtual void LoadStarList(const QString& path);
-    // The same for a file already opened; the path names it in messages.
-    void LoadStarList(QIODevice& file, const QString& path);
+    // The same for a file already opened (what LoadStarList runs); the path names it in
+    // messages.
+    void ReadStarList(QIODevice& file, const QString& path);
     virtual void LoadViewFile(const QString& path);
 
     // The view the reader tells when a list has been read (not owned).

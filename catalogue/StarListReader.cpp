@@ -315,10 +315,10 @@ void CParallaxisDoc::LoadStarList(const QString& path) {
         return;
     }
     m_strStarFile = path;
-    LoadStarList(file, path);
+    ReadStarList(file, path);
 }
 
-void CParallaxisDoc::LoadStarList(QIODevice& file, const QString& path) {
+void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     std::unique_ptr<ILoadProgress> progress = MakeLoadProgress();
     ClearStars();
 
