@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -80,6 +82,33 @@ TEST_F(StarListLoad, StarsAreSortedByBytesAndEqualNamesKeepFileOrder) {
     EXPECT_EQ(doc.GetStarName(1), QByteArray("Alpha").leftJustified(30));
     EXPECT_EQ(doc.m_strStarFile, path);
     EXPECT_EQ(view.calls, kEndSteps);
+}
+
+TEST_F(StarListLoad, OrderMatchesAStableByteSortOfManyNames) {
+    // Names sharing long prefixes, short names, high bytes and NULs; many repeats.
+    const QByteArray stems[] = {
+        "Gliese 1", "Gliese 10", "Gliese 1 A", "Gliese 1\xE9", QByteArray("Gl\0ese", 6),
+        "G",        "",          "\xFF",       "gliese 1"};
+    std::vector<std::pair<QByteArray, int>> expected;
+    QByteArray bytes;
+    unsigned seed = 7;
+    for (int line = 0; line < 3000; ++line) {
+        seed = seed * 1103515245u + 12345u;
+        const QByteArray name = stems[(seed >> 8) % std::size(stems)] +
+                                QByteArray::number((seed >> 20) % 3).repeated((seed >> 4) % 2);
+        QByteArray text = QByteArray(11, ' ') + name;
+        text = text.leftJustified(77, ' ') + QString::asprintf("%9d", line).toLatin1();
+        bytes += text + "\n";
+        expected.emplace_back(text.mid(11, 30), line);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    doc.LoadStarList(folder.Write("many.str", bytes));
+    ASSERT_EQ(doc.GetStarCount(), 3000);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(doc.GetStarName(i), expected[i].first) << i;
+        ASSERT_EQ(doc.GetStarPosition(i, 0).x, expected[i].second) << i;
+    }
 }
 
 TEST_F(StarListLoad, BoundsAreRoundedOutwardAndSymmetric) {
@@ -242,7 +271,7 @@ TEST_F(StarListLoad, ReadFailureIsReportedAndTheViewTold) {
     FailingDevice device(StarListLine("New", 'G', {1, 1, 1}) + "\n", 10);
     device.open(QIODevice::ReadOnly);
     ReportCapture capture;
-    doc.LoadStarList(device, "/data/broken.str");
+    doc.ReadStarList(device, "/data/broken.str");
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_TRUE(capture.messages[0].text.contains("/data/broken.str"));
     EXPECT_TRUE(capture.messages[0].text.contains("Input/output error"));
