@@ -36,8 +36,9 @@ public:
 
     // Reads the star list at the path into the catalogue, replacing it, and tells the view.
     virtual void LoadStarList(const QString& path);
-    // The same for a file already opened; the path names it in messages.
-    void LoadStarList(QIODevice& file, const QString& path);
+    // The same for a file already opened (what LoadStarList runs); the path names it in
+    // messages.
+    void ReadStarList(QIODevice& file, const QString& path);
     virtual void LoadViewFile(const QString& path);
 
     // The view the reader tells when a list has been read (not owned).
@@ -53,7 +54,6 @@ public:
     Vector3 m_planeCorner[3][4][2];  // [plane X-Y, X-Z, Y-Z][corner][coordinate type]
 
 private:
-    void SortStarsByName();
     void SetPlaneBounds();
 
     std::vector<CStarRecord> m_starList;

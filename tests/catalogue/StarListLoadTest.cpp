@@ -271,7 +271,7 @@ TEST_F(StarListLoad, ReadFailureIsReportedAndTheViewTold) {
     FailingDevice device(StarListLine("New", 'G', {1, 1, 1}) + "\n", 10);
     device.open(QIODevice::ReadOnly);
     ReportCapture capture;
-    doc.LoadStarList(device, "/data/broken.str");
+    doc.ReadStarList(device, "/data/broken.str");
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_TRUE(capture.messages[0].text.contains("/data/broken.str"));
     EXPECT_TRUE(capture.messages[0].text.contains("Input/output error"));
