@@ -1,7 +1,6 @@
 #include "catalogue/ParallaxisDoc.h"
 
 #include <algorithm>
-#include <cstring>
 
 CParallaxisDoc::CParallaxisDoc() {
     m_planeExtent[0] = m_planeExtent[1] = QSize(800, 900);
@@ -26,12 +25,27 @@ void CParallaxisDoc::InsertStarSorted(CStarRecord star) {
     m_starList.insert(at, std::move(star));
 }
 
-void CParallaxisDoc::LoadStarList(const QString& path) {}
-
+// Filled in with the saved-view file.
 void CParallaxisDoc::LoadViewFile(const QString& path) {}
 
 bool CParallaxisDoc::OnOpenDocument(const QString& path) {
-    return CDocument::OnOpenDocument(path);
+    if (!CDocument::OnOpenDocument(path)) {
+        return false;
+    }
+    // Only A to Z are lowered, so no other byte of the path can make a match.
+    QString lower = path;
+    for (QChar& c : lower) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() - u'A' + u'a');
+        }
+    }
+    if (lower.contains(QLatin1String(".str"))) {
+        LoadStarList(path);
+    }
+    if (lower.contains(QLatin1String(".vew"))) {
+        LoadViewFile(path);
+    }
+    return true;
 }
 
 bool CParallaxisDoc::OnNewDocument() {

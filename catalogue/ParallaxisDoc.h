@@ -9,6 +9,7 @@
 #include "platform/Document.h"
 
 class IStarListView;
+class QIODevice;
 
 // The single document: the name-sorted star catalogue, the path of its star list, and the
 // plane corners and extents derived when the list was read. Stars are reached by index.
@@ -33,8 +34,12 @@ public:
     // their arrival order.
     void InsertStarSorted(CStarRecord star);
 
-    void LoadStarList(const QString& path);
-    void LoadViewFile(const QString& path);
+    // Reads the star list at the path into the catalogue, replacing it, and tells the view.
+    virtual void LoadStarList(const QString& path);
+    // The same for a file already opened (what LoadStarList runs); the path names it in
+    // messages.
+    void ReadStarList(QIODevice& file, const QString& path);
+    virtual void LoadViewFile(const QString& path);
 
     // The view the reader tells when a list has been read (not owned).
     void SetView(IStarListView* view) { m_pView = view; }
@@ -49,6 +54,8 @@ public:
     Vector3 m_planeCorner[3][4][2];  // [plane X-Y, X-Z, Y-Z][corner][coordinate type]
 
 private:
+    void SetPlaneBounds();
+
     std::vector<CStarRecord> m_starList;
     IStarListView* m_pView = nullptr;
 };

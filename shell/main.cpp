@@ -1,6 +1,104 @@
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+
+#include "shell/FileTypes.h"
+#include "shell/MainFrm.h"
+#include "shell/ParallaxisApp.h"
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminateSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the program the normal way: the main window closes, the document
+// is closed and the recent-file list written.
+void EndOnTerminateSignals(CParallaxisApp& theApp) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&theApp] {
+        char byte;
+        [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
+        if (CMainFrame* frame = theApp.GetMainFrame(); frame && frame->isVisible()) {
+            frame->close();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// For the desktop smoke test only: PX_TEST_SCREENSHOT="<milliseconds>:<file>" saves the main
+// window's picture, as the screen shows it, that long after start-up, then ends the program
+// the normal way. Unset, nothing happens.
+void ScheduleTestScreenshot(CParallaxisApp& theApp) {
+    const QString request = qEnvironmentVariable("PX_TEST_SCREENSHOT");
+    const int colon = request.indexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        return;
+    }
+    const int delay = request.left(colon).toInt();
+    const QString file = request.mid(colon + 1);
+    QTimer::singleShot(delay, qApp, [&theApp, file] {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame) {
+            QCoreApplication::exit(2);
+            return;
+        }
+        QPixmap picture;
+        if (QScreen* screen = frame->screen()) {
+            picture = screen->grabWindow(frame->winId());
+        }
+        if (picture.isNull()) {
+            picture = frame->grab();
+        }
+        const bool saved = picture.save(file);
+        frame->close();
+        if (!saved) {
+            QCoreApplication::exit(2);
+        }
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setOrganizationName(QStringLiteral("Larkspire"));
+    QCoreApplication::setApplicationName(QStringLiteral("Parallaxis"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(px::kDesktopId));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon128.png")));
+
+    CParallaxisApp theApp;
+    EndOnTerminateSignals(theApp);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (!theApp.InitInstance(arguments)) {
+        theApp.ExitInstance();
+        return 1;
+    }
+    if (!theApp.GetMainFrame()) {
+        return theApp.ExitInstance();
+    }
+    ScheduleTestScreenshot(theApp);
+    const int status = QApplication::exec();
+    theApp.ExitInstance();
+    return status;
 }

@@ -1,10 +1,234 @@
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
+#include "platform/Report.h"
+#include "res/ResourceIds.h"
 #include "view/ParallaxisView.h"
+#include "view/ViewpointControls.h"
 
-// Placeholders until the off-screen image lands.
-void CParallaxisView::ResizeOffscreenBitmap() {}
-void CParallaxisView::OnInitialUpdate() {}
-void CParallaxisView::paintEvent(QPaintEvent*) {}
-void CParallaxisView::resizeEvent(QResizeEvent*) {}
+namespace {
+
+constexpr int kLargestSide = 32767;
+constexpr qint64 kLargestImageBytes = qint64(512) * 1024 * 1024;
+constexpr QRgb kMarginGrey = 0xFF808080;
+
+// trunc(extent x scale), kept in range so that an absurd product counts as too large.
+int ScaledSize(int extent, double scale) {
+    const double size = std::trunc(extent * scale);
+    if (!(size < std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return std::max(0, static_cast<int>(size));
+}
+
+// An image of this size, or null when it cannot be made: too wide or high for the layout's
+// 16-bit users, larger than 512 MB, refused by the test seam, or out of memory.
+std::unique_ptr<QImage> TryCreateImage(int width, int height) {
+    if (width > kLargestSide || height > kLargestSide) {
+        return nullptr;
+    }
+    if (qint64(width) * height * 4 > kLargestImageBytes) {
+        return nullptr;
+    }
+    if (CParallaxisView::s_imageCreationFails &&
+        CParallaxisView::s_imageCreationFails(width, height)) {
+        return nullptr;
+    }
+    // A client area of no size still gets an image to select; nothing of it is shown.
+    auto image =
+        std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    if (image->isNull()) {
+        return nullptr;
+    }
+    return image;
+}
+
+}  // namespace
+
+void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
+    if (m_bitmapFailed) {
+        return;
+    }
+    const CParallaxisDoc* doc = GetDocument();
+    const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
+    if (!m_memDCReady) {
+        SetScrollSizes(width, height);
+        LayoutImage(width, height);
+        return;
+    }
+    if (m_pImageBitmap) {
+        m_memDC->SelectBitmap(nullptr);
+        m_pImageBitmap.reset();
+        m_imageRect = QRect();
+    }
+
+    std::unique_ptr<QImage> image = TryCreateImage(width, height);
+    if (m_viewMode == kFlat) {
+        while (!image) {
+            double& s = m_scale[m_scaleIndex];
+            s = (s > 10.0) ? s - 10.0 : s - 1.0;
+            if (s < 1.0) {
+                break;
+            }
+            width = ScaledSize(extent.width(), s);
+            height = ScaledSize(extent.height(), s);
+            if (m_pFrame) {
+                m_pFrame->SetSpinPos(IDC_SCALE_SPIN, static_cast<int>(s));
+            }
+            image = TryCreateImage(width, height);
+        }
+    }
+    if (!image) {
+        // No picture can be shown at all: say so and leave through the normal shutdown, so
+        // that what the program writes on the way out is still written.
+        m_bitmapFailed = true;
+        SetScrollSizes(0, 0);
+        px::ReportMessage(QStringLiteral("Not enough memory to create bitmap!"),
+                          px::MessageIcon::Exclamation);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        return;
+    }
+
+    m_pImageBitmap = std::move(image);
+    m_memDC->SelectBitmap(m_pImageBitmap.get());
+    m_memDC->SelectNoClip();
+    m_imageRect = QRect(0, 0, width, height);
+    SetScrollSizes(width, height);
+    LayoutImage(width, height);
+    RenderImage();
+}
+
+void CParallaxisView::FitBitmapToMap() {
+    const CParallaxisDoc* doc = GetDocument();
+    const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
+    const double s = m_scale[m_scaleIndex];
+    CreateOffscreenBitmap(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
+}
+
+void CParallaxisView::FitBitmapToClient() {
+    const QSize client = maximumViewportSize();
+    CreateOffscreenBitmap(client.width(), client.height());
+}
+
+void CParallaxisView::ResizeOffscreenBitmap() {
+    if (m_viewMode == kFlat) {
+        FitBitmapToMap();
+    } else {
+        FitBitmapToClient();
+    }
+}
+
+void CParallaxisView::SetScrollSizes(int width, int height) {
+    m_scrollSize = QSize(width, height);
+    // Bars are needed from the area without bars, whatever is shown now; a bar on one axis
+    // takes room from the other.
+    const QSize area = maximumViewportSize();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    bool needH = width > area.width();
+    bool needV = height > area.height();
+    needV = needV || (needH && height > area.height() - barHeight);
+    needH = needH || (needV && width > area.width() - barWidth);
+    const int visibleWidth = area.width() - (needV ? barWidth : 0);
+    const int visibleHeight = area.height() - (needH ? barHeight : 0);
+
+    // The framework's defaults: a page is a tenth of the size, a line a tenth of a page.
+    const auto setUp = [](QScrollBar* bar, int size, int visible) {
+        const int page = std::max(1, size / 10);
+        bar->setRange(0, std::max(0, size - visible));
+        bar->setPageStep(page);
+        bar->setSingleStep(std::max(1, page / 10));
+    };
+    setUp(horizontalScrollBar(), width, visibleWidth);
+    setUp(verticalScrollBar(), height, visibleHeight);
+    if (m_centreScroll) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum() / 2);
+    }
+}
+
+namespace {
+
+// The paint covers every pixel, so Qt is told not to erase the viewport first.
+void KeepBackground(QWidget* viewport) {
+    viewport->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport->setAttribute(Qt::WA_NoSystemBackground);
+    viewport->setAutoFillBackground(false);
+}
+
+QRect FrameClientRect(QWidget* view) {
+    return QRect(QPoint(0, 0), view->window()->size());
+}
+
+}  // namespace
+
+void CParallaxisView::OnInitialUpdate() {
+    KeepBackground(viewport());
+    viewport()->update();
+    m_pFrame = dynamic_cast<IViewpointControls*>(window());
+    m_pDoc = GetDocument();
+    if (!m_memDCReady) {
+        m_memDC = std::make_unique<CDrawingSurface>();
+        m_memDCReady = 1;
+    }
+    // A map larger than the window opens on its middle, where the origin is, not on a corner.
+    m_centreScroll = true;
+    ResizeOffscreenBitmap();
+    m_clientRect = FrameClientRect(this);
+    m_eye[0] = {-0.5, 0.0, 6.5};
+    m_eye[1] = {0.5, 0.0, 6.5};
+    ComputeAxisEnds();
+}
+
+void CParallaxisView::OnSize(int width, int height) {
+    m_pDoc = GetDocument();
+    m_clientRect = FrameClientRect(this);
+    ResizeOffscreenBitmap();
+    RecomputeProjection();
+}
+
+void CParallaxisView::OnDraw(QPainter* pDC) {
+    const QSize client = viewport()->size();
+    const int W = client.width();
+    const int H = client.height();
+    const int w = m_imageRect.width();
+    const int h = m_imageRect.height();
+    const int x0 = W > w ? (W - w) / 2 : 0;
+    const int y0 = H > h ? (H - h) / 2 : 0;
+
+    if (m_pImageBitmap && w > 0 && h > 0) {
+        pDC->drawImage(QPoint(x0, y0), *m_pImageBitmap, QRect(0, 0, w, h));
+    }
+    const QColor grey = QColor::fromRgb(kMarginGrey);
+    if (W > w) {
+        pDC->fillRect(QRect(0, 0, x0, H), grey);
+        pDC->fillRect(QRect(x0 + w, 0, W - x0 - w, H), grey);
+    }
+    if (H > h) {
+        pDC->fillRect(QRect(0, 0, W, y0), grey);
+        pDC->fillRect(QRect(0, y0 + h, W, H - y0 - h), grey);
+    }
+}
+
+void CParallaxisView::paintEvent(QPaintEvent*) {
+    m_centreScroll = false;
+    QPainter painter(viewport());
+    // Scrolling shifts the copy, as the framework's scroll view shifts the origin.
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    OnDraw(&painter);
+}
+
+void CParallaxisView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    KeepBackground(viewport());
+    OnSize(event->size().width(), event->size().height());
+}

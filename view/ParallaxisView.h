@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +85,14 @@ public:
     void DrawFlatGrid(CDrawingSurface& dc);
     void DrawStarLines(CDrawingSurface& dc);
     void DrawStars(CDrawingSurface& dc);
+    void DrawStar(CDrawingSurface& dc, int index, double x, double y, COLORREF color);
+    void DrawStarLabels(CDrawingSurface& dc, int index, double x, double y, COLORREF nameColor,
+                        COLORREF coordColor);
+    void DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, int width, int height,
+                               QImage& picture, COLORREF transparent);
+    // Stars the layers may draw for an eye: loaded and, in the stereo modes, projected.
+    int DrawableStarCount(int eye) const;
+    const QString& StarNameText(int index);
 
     // Off-screen image and painting (Offscreen.cpp).
     void CreateOffscreenBitmap(int width, int height);
@@ -90,6 +102,11 @@ public:
     void OnInitialUpdate();
     void OnSize(int width, int height);
     void OnDraw(QPainter* pDC);
+    void SetScrollSizes(int width, int height);
+
+    // Tests make image creation fail through this: when set and it answers true for a size,
+    // that image counts as one that cannot be made.
+    static inline std::function<bool(int width, int height)> s_imageCreationFails;
 
     // Display switches and limits (profile section "Settings").
     short m_viewMode = kFlat;
@@ -172,6 +189,18 @@ public:
     std::unique_ptr<QImage> m_pImageBitmap;
     QRect m_imageRect;
     QRect m_clientRect;
+    QSize m_scrollSize;
+    // Set by the initial update: the scroll position is centred until the window is painted.
+    bool m_centreScroll = false;
+    // Set when no image at all could be made: the program is on its way out.
+    bool m_bitmapFailed = false;
+    // Star names as label texts, by star index; an entry is remade when the catalogue's name
+    // is no longer the one it was made from.
+    struct NameText {
+        QByteArray source;
+        QString text;
+    };
+    std::vector<NameText> m_nameTexts;
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

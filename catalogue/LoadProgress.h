@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// The progress the star-list reader shows while it loads. The reader sets the range maximum,
+// creates the window, sets the prefix, then steps once per line; destroying the object ends
+// it. The shell's load progress dialog implements it.
+class ILoadProgress {
+public:
+    virtual ~ILoadProgress() = default;
+    virtual void SetMax(int max) = 0;
+    virtual void Create() = 0;
+    virtual void SetPrefix(const QString& prefix) = 0;
+    virtual void StepProgress() = 0;
+};
+
+using LoadProgressFactory = std::unique_ptr<ILoadProgress> (*)();
+
+// The shell's progress dialog (defined with it).
+std::unique_ptr<ILoadProgress> MakeProgressDialog();
+
+// The progress for one load: the shell's dialog unless another factory has been set.
+std::unique_ptr<ILoadProgress> MakeLoadProgress();
+// Replaces the factory (nullptr restores the dialog); returns the previous one.
+LoadProgressFactory SetLoadProgressFactory(LoadProgressFactory factory);

@@ -1,0 +1,125 @@
+#include "platform/CommandRouting.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
+#include "platform/CmdUI.h"
+
+void CCommandMap::OnCommand(int id, std::function<void()> handler) {
+    m_entries.push_back({id, id, [handler = std::move(handler)](int) { handler(); }, {}});
+}
+
+void CCommandMap::OnCommandRange(int first, int last, CommandHandler handler) {
+    m_entries.push_back({first, last, std::move(handler), {}});
+}
+
+void CCommandMap::OnUpdate(int id, UpdateHandler handler) {
+    m_entries.push_back({id, id, {}, std::move(handler)});
+}
+
+void CCommandMap::OnUpdateRange(int first, int last, UpdateHandler handler) {
+    m_entries.push_back({first, last, {}, std::move(handler)});
+}
+
+const CCommandMap::CommandHandler* CCommandMap::FindCommand(int id) const {
+    for (const Entry& entry : m_entries) {
+        if (entry.command && id >= entry.first && id <= entry.last) {
+            return &entry.command;
+        }
+    }
+    return nullptr;
+}
+
+const CCommandMap::UpdateHandler* CCommandMap::FindUpdate(int id) const {
+    for (const Entry& entry : m_entries) {
+        if (entry.update && id >= entry.first && id <= entry.last) {
+            return &entry.update;
+        }
+    }
+    return nullptr;
+}
+
+bool CCommandRouter::HasCommandHandler(int id) const {
+    for (const CCommandMap* map : m_targets) {
+        if (map && map->FindCommand(id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCommandRouter::OnCommand(int id) const {
+    for (const CCommandMap* map : m_targets) {
+        if (!map) {
+            continue;
+        }
+        if (const auto* handler = map->FindCommand(id)) {
+            // A copy: the handler may replace the map it lives in.
+            const CCommandMap::CommandHandler run = *handler;
+            run(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCommandRouter::OnUpdate(int id, CCmdUI* cmdUI) const {
+    for (const CCommandMap* map : m_targets) {
+        if (!map) {
+            continue;
+        }
+        if (const auto* handler = map->FindUpdate(id)) {
+            (*handler)(cmdUI);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCommandRouter::Execute(int id) const {
+    CCmdUI test(id);
+    test.DoUpdate(*this, true);
+    if (!test.m_bEnabled) {
+        return false;
+    }
+    return OnCommand(id);
+}
+
+CIdleUpdateHook::CIdleUpdateHook(std::function<void()> pass, QObject* parent)
+    : QObject(parent), m_pass(std::move(pass)) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &CIdleUpdateHook::RunPass);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CIdleUpdateHook::OnAboutToBlock);
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+CIdleUpdateHook::~CIdleUpdateHook() {
+    if (QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+}
+
+bool CIdleUpdateHook::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_inPass && watched != &m_timer) {
+        m_activity = true;
+    }
+    return false;
+}
+
+void CIdleUpdateHook::OnAboutToBlock() {
+    if (m_activity && !m_timer.isActive()) {
+        m_activity = false;
+        m_timer.start();
+    }
+}
+
+void CIdleUpdateHook::RunPass() {
+    m_inPass = true;
+    m_pass();
+    m_inPass = false;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <vector>
+
+class CCmdUI;
+
+// One command target's map: command and update handlers by id or id range. The first entry
+// that covers an id answers for it.
+class CCommandMap {
+public:
+    using CommandHandler = std::function<void(int id)>;
+    using UpdateHandler = std::function<void(CCmdUI*)>;
+
+    void OnCommand(int id, std::function<void()> handler);
+    void OnCommandRange(int first, int last, CommandHandler handler);
+    void OnUpdate(int id, UpdateHandler handler);
+    void OnUpdateRange(int first, int last, UpdateHandler handler);
+    void Clear() { m_entries.clear(); }
+
+    const CommandHandler* FindCommand(int id) const;
+    const UpdateHandler* FindUpdate(int id) const;
+
+private:
+    struct Entry {
+        int first;
+        int last;
+        CommandHandler command;
+        UpdateHandler update;
+    };
+    std::vector<Entry> m_entries;
+};
+
+// Routes a command or an update request through the targets in the framework's order: the
+// view, its document, the frame, the application. The maps are not owned.
+class CCommandRouter {
+public:
+    enum Target { kView, kDocument, kFrame, kApplication, kTargetCount };
+
+    void SetTarget(Target target, const CCommandMap* map) { m_targets[target] = map; }
+    const CCommandMap* GetTarget(Target target) const { return m_targets[target]; }
+
+    bool HasCommandHandler(int id) const;
+    // Runs the first command handler found; false when there is none.
+    bool OnCommand(int id) const;
+    // Runs the first update handler found; false when there is none.
+    bool OnUpdate(int id, CCmdUI* cmdUI) const;
+    // The framework's test before a command runs: the update handler may disable it; without
+    // one it runs when it has a handler. Then the handler runs. True when it ran.
+    bool Execute(int id) const;
+
+private:
+    std::array<const CCommandMap*, kTargetCount> m_targets{};
+};
+
+// Calls the idle pass when the event loop is about to wait, after anything but the pass
+// itself happened, at most once per interval; so an idle program does not keep waking up.
+class CIdleUpdateHook : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kIntervalMs = 30;
+
+    explicit CIdleUpdateHook(std::function<void()> pass, QObject* parent = nullptr);
+    ~CIdleUpdateHook() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnAboutToBlock();
+    void RunPass();
+
+    std::function<void()> m_pass;
+    QTimer m_timer;
+    bool m_activity = true;
+    bool m_inPass = false;
+};

@@ -1,0 +1,318 @@
+#include "shell/ParallaxisApp.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QSettings>
+#include <cstdio>
+
+#include "catalogue/ParallaxisDoc.h"
+#include "platform/CmdUI.h"
+#include "res/ResourceIds.h"
+#include "res/Strings.h"
+#include "shell/FileTypes.h"
+#include "shell/MainFrm.h"
+#include "shell/SplashWindow.h"
+
+namespace {
+
+// Commands that are on the menus and bars but whose handlers do not exist yet: they stay
+// enabled and do nothing. Real handlers, bound before these or in a target routed earlier,
+// take their place.
+struct IdRange {
+    int first;
+    int last;
+};
+
+constexpr IdRange kCommandsWithoutHandlers[] = {
+    {ID_VIEW_LINESTOCLOSESTNEIGHBOR, ID_VIEW_GALACTICCOORDS},  // 32776 .. 32785
+    {ID_VIEW_SHOWLINES, ID_VIEW_SHOWNAMES},                    // 32787 .. 32789
+    {ID_MODEBAR_FLAT, ID_MODEBAR_FLAT},
+    {ID_MODEBAR_CROSSEYED, ID_MODEBAR_ANAGLYPH},
+    {ID_MODEBAR_EQUATORIAL, ID_MODEBAR_GALACTIC},
+    {ID_VIEW_SHOWCOORDDECIMALS, ID_VIEW_SHOWCOORDDECIMALS},
+    {ID_VIEW_CLASSO, ID_VIEW_ALTITUDEFROMXYPLANE},            // 32816 .. 32826
+    {ID_VIEW_LINESHADOWONXYPLANE, ID_COLOR_SETXYPLANECOLOR},  // 32828 .. 32846
+    {ID_VIEW_SETVIEWANGLE, ID_VIEW_SETEYESEPARATION},
+    {ID_VIEW_RADIALSONXYPLANE, ID_VIEW_RADIALSONXYPLANE},
+    {ID_FILE_SAVEVIEW, ID_VIEW_SHOWXYZAXIS},             // 32881 .. 32884
+    {ID_VIEW_SHOWXZPLANE, ID_COLOR_SETYZPLANECOLOR},     // 32888 .. 32891
+    {ID_VIEW_SETCOORDORIGIN, ID_VIEW_LABELLINELENGTHS},  // 32937 .. 32940
+    {ID_VIEW_SETCUSTOMIZED, ID_VIEW_SETCUSTOMIZED},
+    {ID_VIEW_CUSTOMIZEDLINES, ID_VIEW_CUSTOMIZEDLINES},
+    {ID_COLOR_RESETTODEFAULTCOLORS, ID_COLOR_RESETTODEFAULTCOLORS},
+    {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_PREVIEW},  // 57606 .. 57609
+    {ID_APP_ABOUT, ID_APP_ABOUT},
+};
+
+// The framework's switch names; a word after "/" is a switch only when it is one of these.
+bool IsFrameworkSwitch(const QString& word) {
+    static const char* const kSwitches[] = {"p",           "pt",        "dde",       "Unregister",
+                                            "Unregserver", "Embedding", "Automation"};
+    for (const char* name : kSwitches) {
+        if (word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CCommandLineInfo::ParseParam(const QString& param, bool isFlag) {
+    if (isFlag) {
+        if (param.compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0) {
+            m_nShellCommand = FilePrintTo;
+        } else if (param.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0) {
+            m_nShellCommand = FilePrint;
+        } else if (param.compare(QLatin1String("Unregister"), Qt::CaseInsensitive) == 0 ||
+                   param.compare(QLatin1String("Unregserver"), Qt::CaseInsensitive) == 0) {
+            m_nShellCommand = AppUnregister;
+        } else if (param.compare(QLatin1String("dde"), Qt::CaseInsensitive) == 0) {
+            m_nShellCommand = FileDDE;
+        } else if (param.compare(QLatin1String("Embedding"), Qt::CaseInsensitive) == 0) {
+            m_bRunEmbedded = true;
+            m_bShowSplash = false;
+        } else if (param.compare(QLatin1String("Automation"), Qt::CaseInsensitive) == 0) {
+            m_bRunAutomated = true;
+            m_bShowSplash = false;
+        }
+        return;
+    }
+    if (m_strFileName.isEmpty()) {
+        m_strFileName = param;
+    } else if (m_nShellCommand == FilePrintTo && m_strPrinterName.isEmpty()) {
+        m_strPrinterName = param;
+    } else if (m_nShellCommand == FilePrintTo && m_strDriverName.isEmpty()) {
+        m_strDriverName = param;
+    } else if (m_nShellCommand == FilePrintTo && m_strPortName.isEmpty()) {
+        m_strPortName = param;
+    }
+}
+
+void CCommandLineInfo::ParseLast() {
+    if (m_nShellCommand == FileNew && !m_strFileName.isEmpty()) {
+        m_nShellCommand = FileOpen;
+    }
+    m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
+}
+
+void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info) {
+    for (const QString& argument : arguments) {
+        const bool dash = argument.size() > 1 && argument.startsWith(QLatin1Char('-'));
+        const bool slash = argument.size() > 1 && argument.startsWith(QLatin1Char('/')) &&
+                           IsFrameworkSwitch(argument.mid(1));
+        if (dash || slash) {
+            info.ParseParam(argument.mid(1), true);
+        } else {
+            info.ParseParam(argument, false);
+        }
+    }
+    info.ParseLast();
+}
+
+CParallaxisApp::CParallaxisApp()
+    : m_recentFileList(QString::fromLatin1(kRecentFileSection),
+                       QString::fromLatin1(kRecentFileEntry), kRecentFileCount) {
+    m_runFileDialog = [](QFileDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    BindCommands();
+}
+
+CParallaxisApp::~CParallaxisApp() = default;
+
+bool CParallaxisApp::InitInstance(const QStringList& arguments) {
+    {
+        CCommandLineInfo info;
+        ParseCommandLine(arguments, info);
+        CSplashWindow::EnableSplash(info.m_bShowSplash);
+    }
+    CSplashWindow::ShowSplash(nullptr);
+
+    const QString modulePath = QCoreApplication::applicationFilePath();
+    const int slash = modulePath.lastIndexOf(QLatin1Char('/'));
+    m_programDir = modulePath.left(slash);
+    m_programFileName = modulePath.mid(slash + 1);
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Larkspire"));
+    QCoreApplication::setApplicationName(px::LoadString(AFX_IDS_APP_TITLE));
+
+    RegisterFileTypes();
+
+    m_recentFileList.ReadList();
+    m_nNumPreviewPages = QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+                             .value(QStringLiteral("Settings/PreviewPages"), 0)
+                             .toInt();
+
+    for (int resourceId : {IDR_MAINFRAME, IDR_VIEWFILETYPE}) {
+        auto docTemplate = std::make_unique<CSingleDocTemplate>(
+            resourceId, px::LoadString(resourceId),
+            [] { return std::make_unique<CParallaxisDoc>(); },
+            [this] {
+                auto frame = std::make_unique<CMainFrame>();
+                frame->GetRouter().SetTarget(CCommandRouter::kApplication, &m_commands);
+                return std::unique_ptr<CFrameWnd>(std::move(frame));
+            });
+        // The framework's Save: the star list is never written.
+        docTemplate->DocumentCommands().OnCommand(ID_FILE_SAVE, [] {});
+        docTemplate->m_onOpened = [this](const QString& path) { m_recentFileList.Add(path); };
+        docTemplate->m_onClosed = [] { QCoreApplication::quit(); };
+        m_docManager.AddDocTemplate(std::move(docTemplate));
+    }
+
+    CCommandLineInfo info;
+    ParseCommandLine(arguments, info);
+    if (info.m_nShellCommand == CCommandLineInfo::FileNew) {
+        QString path;
+        if (DoPromptFileName(path)) {
+            info.m_strFileName = path;
+            info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        } else {
+            info.m_nShellCommand = CCommandLineInfo::FileNothing;
+        }
+    }
+    return ProcessShellCommand(info);
+}
+
+bool CParallaxisApp::ProcessShellCommand(const CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+        case CCommandLineInfo::FileNew:
+            OnFileNew();
+            return GetMainFrame() != nullptr;
+        case CCommandLineInfo::FileOpen:
+            return OpenDocumentFile(info.m_strFileName) != nullptr;
+        case CCommandLineInfo::FilePrint:
+        case CCommandLineInfo::FilePrintTo:
+            if (!OpenDocumentFile(info.m_strFileName, false)) {
+                return false;
+            }
+            std::fprintf(stderr, "Parallaxis: printing is not available; %s was not printed.\n",
+                         qPrintable(info.m_strFileName));
+            return false;
+        case CCommandLineInfo::FileDDE:
+        case CCommandLineInfo::AppUnregister:
+        case CCommandLineInfo::FileNothing:
+            return true;
+    }
+    return true;
+}
+
+int CParallaxisApp::ExitInstance() {
+    m_recentFileList.WriteList();
+    if (m_nNumPreviewPages != 0) {
+        QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+            .setValue(QStringLiteral("Settings/PreviewPages"), m_nNumPreviewPages);
+    }
+    return 0;
+}
+
+void CParallaxisApp::RegisterFileTypes() {
+    ::RegisterFileTypes(m_programDir + QLatin1Char('/') + m_programFileName);
+}
+
+CDocument* CParallaxisApp::OpenDocumentFile(const QString& path, bool makeVisible) {
+    return m_docManager.OpenDocumentFile(path, makeVisible);
+}
+
+CMainFrame* CParallaxisApp::GetMainFrame() const {
+    return static_cast<CMainFrame*>(m_docManager.GetMainFrame());
+}
+
+void CParallaxisApp::BindCommands() {
+    m_commands.OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    m_commands.OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    m_commands.OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    m_commands.OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
+                              [this](int id) { OnOpenRecentFile(id); });
+    m_commands.OnUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
+                             [this](CCmdUI* ui) { OnUpdateRecentFileMenu(ui); });
+    for (const IdRange& range : kCommandsWithoutHandlers) {
+        for (int id = range.first; id <= range.last; ++id) {
+            if (!m_commands.FindCommand(id)) {
+                m_commands.OnCommand(id, [] {});
+            }
+        }
+    }
+}
+
+void CParallaxisApp::OnFileNew() {
+    m_docManager.OnFileNew();
+}
+
+void CParallaxisApp::OnFileOpen() {
+    QString path;
+    if (DoPromptFileName(path)) {
+        OpenDocumentFile(path);
+    }
+}
+
+void CParallaxisApp::OnAppExit() {
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->close();
+    }
+}
+
+void CParallaxisApp::OnOpenRecentFile(int id) {
+    const int index = id - ID_FILE_MRU_FILE1;
+    if (index < 0 || index >= m_recentFileList.GetCount()) {
+        return;
+    }
+    if (!OpenDocumentFile(m_recentFileList.GetEntry(index))) {
+        m_recentFileList.Remove(index);
+    }
+}
+
+void CParallaxisApp::OnUpdateRecentFileMenu(CCmdUI* cmdUI) {
+    const int index = cmdUI->m_nID - ID_FILE_MRU_FILE1;
+    if (cmdUI->m_pMenu && index == 0) {
+        RefreshRecentFileMenu();
+    }
+    cmdUI->Enable(index < m_recentFileList.GetCount());
+}
+
+void CParallaxisApp::RefreshRecentFileMenu() {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) {
+        return;
+    }
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        QAction* entry = frame->GetCommandAction(ID_FILE_MRU_FILE1 + i);
+        if (i < m_recentFileList.GetCount()) {
+            entry->setText(m_recentFileList.GetMenuText(i));
+            entry->setVisible(true);
+        } else {
+            entry->setText(i == 0 ? QStringLiteral("Recent File") : QString());
+            entry->setVisible(i == 0);
+        }
+    }
+}
+
+std::unique_ptr<QFileDialog> CParallaxisApp::CreateOpenFileDialog(QWidget* parent) const {
+    auto dialog = std::make_unique<QFileDialog>(parent, px::LoadString(AFX_IDS_OPENFILE));
+    QStringList filters;
+    QString defaultSuffix;
+    for (const auto& docTemplate : m_docManager.GetTemplates()) {
+        const QString name = docTemplate->GetDocString(CSingleDocTemplate::filterName);
+        const QString ext = docTemplate->GetDocString(CSingleDocTemplate::filterExt);
+        if (!name.isEmpty() && !ext.isEmpty()) {
+            filters << name;
+            if (defaultSuffix.isEmpty()) {
+                defaultSuffix = ext.mid(1);
+            }
+        }
+    }
+    filters << px::LoadString(AFX_IDS_ALLFILTER);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+    dialog->setDefaultSuffix(defaultSuffix);
+    return dialog;
+}
+
+bool CParallaxisApp::DoPromptFileName(QString& fileName) {
+    std::unique_ptr<QFileDialog> dialog = CreateOpenFileDialog(GetMainFrame());
+    if (!m_runFileDialog(*dialog) || dialog->selectedFiles().isEmpty()) {
+        return false;
+    }
+    fileName = dialog->selectedFiles().first();
+    return true;
+}

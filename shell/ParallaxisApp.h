@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "platform/CommandRouting.h"
+#include "platform/DocTemplate.h"
+#include "platform/RecentFileList.h"
+
+class CCmdUI;
+class CDocument;
+class CMainFrame;
+class QFileDialog;
+class QWidget;
+
+// The command line as the framework reads it: switches start with "-" or "/" (a "/" word only
+// when it is one of the framework's switch names, so absolute paths stay paths).
+struct CCommandLineInfo {
+    enum ShellCommand {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppUnregister,
+        FileNothing
+    };
+
+    void ParseParam(const QString& param, bool isFlag);
+    void ParseLast();
+
+    bool m_bShowSplash = true;
+    bool m_bRunEmbedded = false;
+    bool m_bRunAutomated = false;
+    ShellCommand m_nShellCommand = FileNew;
+    QString m_strFileName;
+    QString m_strPrinterName;
+    QString m_strDriverName;
+    QString m_strPortName;
+};
+
+// Fills the record from the arguments that follow the program name.
+void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info);
+
+// The application: start-up, the document templates, the recent-file list and the four
+// application-wide commands.
+class CParallaxisApp {
+public:
+    CParallaxisApp();
+    ~CParallaxisApp();
+    CParallaxisApp(const CParallaxisApp&) = delete;
+    CParallaxisApp& operator=(const CParallaxisApp&) = delete;
+
+    // Start-up with the arguments that follow the program name. False when the file named or
+    // chosen could not be opened, or when the command line's request could not be carried out.
+    bool InitInstance(const QStringList& arguments);
+    // Writes the recent-file list; returns the exit status.
+    int ExitInstance();
+
+    void RegisterFileTypes();
+
+    CDocument* OpenDocumentFile(const QString& path, bool makeVisible = true);
+    CMainFrame* GetMainFrame() const;
+    CDocManager& GetDocManager() { return m_docManager; }
+    CRecentFileList& GetRecentFileList() { return m_recentFileList; }
+    const CCommandMap& GetCommands() const { return m_commands; }
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+    void OnOpenRecentFile(int id);
+    void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
+
+    // The Open dialog of start-up and Load Star List, set up but not run.
+    std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent) const;
+    // Runs the Open dialog; true and the chosen path on OK.
+    bool DoPromptFileName(QString& fileName);
+    // Runs a file dialog modally and tells whether it ended with OK; tests replace it.
+    std::function<bool(QFileDialog&)> m_runFileDialog;
+
+    QString m_programDir;
+    QString m_programFileName;
+    int m_nNumPreviewPages = 0;
+
+    static constexpr const char* kRecentFileSection = "Recent File List";
+    static constexpr const char* kRecentFileEntry = "File";
+    static constexpr int kRecentFileCount = 4;
+
+private:
+    void BindCommands();
+    bool ProcessShellCommand(const CCommandLineInfo& info);
+    void RefreshRecentFileMenu();
+
+    CDocManager m_docManager;
+    CRecentFileList m_recentFileList;
+    CCommandMap m_commands;
+};

@@ -1,0 +1,116 @@
+#include "shell/ProgressDialog.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QRect>
+#include <algorithm>
+
+namespace {
+
+// Control ids of the dialog's template.
+constexpr int kTextId = 1087;
+constexpr int kBarId = 1086;
+
+// The bar and the text are brought up to date and painted at most this often, so that a
+// load is not slowed by drawing every step.
+constexpr qint64 kRepaintMilliseconds = 30;
+
+// Dialog units to pixels for the dialog's font: a quarter of the average character width
+// across, an eighth of the character height down.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font) {
+        const QFontMetrics metrics(font);
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        m_baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+        m_baseY = metrics.height();
+    }
+    QRect Rect(int x, int y, int width, int height) const {
+        return QRect(X(x), Y(y), X(width), Y(height));
+    }
+    int X(int units) const { return units * m_baseX / 4; }
+    int Y(int units) const { return units * m_baseY / 8; }
+
+private:
+    int m_baseX = 6;
+    int m_baseY = 13;
+};
+
+QWidget* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<ILoadProgress> MakeProgressDialog() {
+    return std::make_unique<CProgressDialog>();
+}
+
+CProgressDialog::CProgressDialog(QWidget* parent) : QDialog(parent) {}
+
+void CProgressDialog::Create() {
+    if (!parentWidget()) {
+        if (QWidget* owner = MainWindow()) {
+            setParent(owner, windowFlags());
+        }
+    }
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint);
+    setWindowTitle(QStringLiteral("Calculating..."));
+    setModal(false);
+
+    const DialogUnits units(font());
+    setFixedSize(units.X(186), units.Y(60));
+    m_text = new QLabel(kInitialText, this);
+    m_text->setObjectName(QString::number(kTextId));
+    m_text->setGeometry(units.Rect(7, 7, 171, 16));
+    m_text->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QString::number(kBarId));
+    m_progress->setGeometry(units.Rect(7, 35, 171, 14));
+    m_progress->setTextVisible(false);
+
+    OnInitDialog();
+    show();
+    ShowProgress();
+}
+
+void CProgressDialog::OnInitDialog() {
+    m_progress->setRange(0, m_max);
+    m_progress->setValue(0);
+    m_count = 0;
+}
+
+void CProgressDialog::StepProgress() {
+    ++m_count;
+    if (m_count == 1 || m_count == m_max || m_sinceShown.hasExpired(kRepaintMilliseconds)) {
+        m_progress->setValue(std::min(m_count, m_progress->maximum()));
+        m_text->setText(QStringLiteral("%1%2").arg(m_prefix).arg(m_count));
+        ShowProgress();
+    }
+}
+
+// Paints what changed without running anything else: once the window is on the screen it is
+// painted directly. Until then only window-system and posted events are let through so
+// that it can appear; user input, timers and socket notifiers wait until the load has
+// ended, so nothing the user does can act in the middle of it.
+void CProgressDialog::ShowProgress() {
+    if (testAttribute(Qt::WA_Mapped)) {
+        repaint();
+    } else {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers);
+    }
+    m_sinceShown.start();
+}

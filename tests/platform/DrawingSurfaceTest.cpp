@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/DrawingSurface.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+using PixelSet = std::set<Pixel>;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kCyan = 0xFFFF00;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kBlue = 0xFF0000;
+
+// A colour surface over its own image, cleared to one colour.
+struct Canvas {
+    QImage image;
+    CDrawingSurface dc;
+
+    explicit Canvas(int w = 64, int h = 48, COLORREF background = kBlack)
+        : image(CDrawingSurface::CreateColorBitmap(w, h)) {
+        dc.SelectBitmap(&image);
+        dc.FillSolidRect(0, 0, w, h, background);
+    }
+
+    // Device pixels whose colour differs from the given one.
+    PixelSet PixelsNot(COLORREF background) {
+        PixelSet set;
+        const QPoint org = dc.SetViewportOrg(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (dc.GetPixel(x, y) != background) {
+                    set.insert({x, y});
+                }
+            }
+        }
+        dc.SetViewportOrg(org);
+        return set;
+    }
+
+    int Count(COLORREF color) {
+        const int all = image.width() * image.height();
+        return all - static_cast<int>(PixelsNot(color).size());
+    }
+
+    QRect BoundingBox(COLORREF background) {
+        QRect box;
+        for (const auto& [x, y] : PixelsNot(background)) {
+            box |= QRect(x, y, 1, 1);
+        }
+        return box;
+    }
+};
+
+PixelSet Shifted(const std::vector<Pixel>& pixels, int dx, int dy) {
+    PixelSet set;
+    for (const auto& [x, y] : pixels) {
+        set.insert({x + dx, y + dy});
+    }
+    return set;
+}
+
+PixelSet Clipped(const PixelSet& pixels, const QRect& rect) {
+    PixelSet set;
+    for (const auto& p : pixels) {
+        if (rect.contains(p.first, p.second)) {
+            set.insert(p);
+        }
+    }
+    return set;
+}
+
+void Line(CDrawingSurface& dc, int x0, int y0, int x1, int y1, COLORREF color = kWhite) {
+    const CPen previous = dc.SelectPen(CPen(PS_SOLID, 0, color));
+    dc.MoveTo(x0, y0);
+    dc.LineTo(x1, y1);
+    dc.SelectPen(previous);
+}
+
+}  // namespace
+
+// --- Lines ---------------------------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    int x0, y0, x1, y1;
+    std::vector<Pixel> pixels;
+};
+
+TEST(DrawingSurfaceLine, DrawsTheNearestPixelsWithoutTheEndPixel) {
+    const std::vector<LineCase> cases = {
+        {"sloped",
+         10,
+         -3,
+         20,
+         5,
+         {{10, -3},
+          {11, -2},
+          {12, -1},
+          {13, -1},
+          {14, 0},
+          {15, 1},
+          {16, 2},
+          {17, 3},
+          {18, 3},
+          {19, 4}}},
+        {"horizontal", 2, 5, 8, 5, {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}}},
+        {"horizontal leftward", 8, 5, 4, 5, {{8, 5}, {7, 5}, {6, 5}, {5, 5}}},
+        {"vertical", 4, 1, 4, 5, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
+        {"vertical upward", 4, 5, 4, 2, {{4, 5}, {4, 4}, {4, 3}}},
+        {"diagonal", 1, 1, 5, 5, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+        {"anti-diagonal", 5, 1, 1, 5, {{5, 1}, {4, 2}, {3, 3}, {2, 4}}},
+        {"steep", 0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
+        {"single point", 3, 3, 3, 3, {}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The viewport origin moves negative rows into the image.
+        Canvas canvas;
+        canvas.dc.SetViewportOrg(0, 10);
+        Line(canvas.dc, c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(canvas.PixelsNot(kBlack), Shifted(c.pixels, 0, 10));
+    }
+}
+
+TEST(DrawingSurfaceLine, DoubleEntryTruncatesTowardZero) {
+    Canvas canvas;
+    canvas.dc.SetViewportOrg(0, 10);
+    canvas.dc.DrawLineD(10.9, -3.9, 20.2, 5.0, kWhite);
+    Canvas expected;
+    expected.dc.SetViewportOrg(0, 10);
+    Line(expected.dc, 10, -3, 20, 5);
+    EXPECT_EQ(canvas.PixelsNot(kBlack), expected.PixelsNot(kBlack));
+    EXPECT_EQ(canvas.dc.GetPen(), CPen()) << "the selected pen is kept";
+}
+
+TEST(DrawingSurfaceLine, ClippingKeepsExactlyTheVisiblePixels) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coord(-40, 110);
+    const QRect clip(13, 9, 30, 21);
+    for (int i = 0; i < 300; ++i) {
+        const int x0 = coord(random), y0 = coord(random), x1 = coord(random), y1 = coord(random);
+        SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " -> " << x1 << "," << y1);
+        // Reference: the same line on a canvas big enough to hold it whole.
+        Canvas whole(200, 200);
+        whole.dc.SetViewportOrg(50, 50);
+        Line(whole.dc, x0, y0, x1, y1);
+        PixelSet reference;
+        for (const auto& [x, y] : whole.PixelsNot(kBlack)) {
+            reference.insert({x - 50, y - 50});
+        }
+        Canvas canvas;
+        canvas.dc.SelectClipRect(clip);
+        Line(canvas.dc, x0, y0, x1, y1);
+        ASSERT_EQ(canvas.PixelsNot(kBlack), Clipped(reference, clip));
+    }
+}
+
+TEST(DrawingSurfaceLine, FarEndsDrawTheVisiblePartAndNonFiniteDrawNothing) {
+    // Lines far beyond 16 bits keep their slope: same pixels as a short line of that slope.
+    Canvas far;
+    far.dc.DrawLineD(5, 5, 5 + 3e9, 5 + 1e9, kWhite);
+    Canvas shortLine;
+    Line(shortLine.dc, 5, 5, 5 + 3000, 5 + 1000);
+    EXPECT_EQ(far.PixelsNot(kBlack), shortLine.PixelsNot(kBlack));
+
+    Canvas wide;
+    wide.dc.DrawLineD(-1e300, 20, 1e300, 20, kWhite);
+    wide.dc.DrawLineD(-70000, 30, 70000, 30, kWhite);  // would wrap in 16 bits
+    Line(wide.dc, INT32_MIN, 40, INT32_MAX, 40);
+    for (int row : {20, 30, 40}) {
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(wide.dc.GetPixel(x, row), kWhite) << x << "," << row;
+        }
+    }
+    EXPECT_EQ(wide.PixelsNot(kBlack).size(), 3u * 64u);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Canvas none;
+    none.dc.DrawLineD(inf, 10, 20, 10, kWhite);
+    none.dc.DrawLineD(10, nan, 20, 10, kWhite);
+    none.dc.DrawLineD(10, 10, -inf, inf, kWhite);
+    none.dc.DrawLineD(1e300, 1e300, 2e300, -1e300, kWhite);  // misses the image
+    EXPECT_TRUE(none.PixelsNot(kBlack).empty());
+}
+
+TEST(DrawingSurfaceLine, MaskPenAndsThePenColourIntoTheImage) {
+    Canvas canvas(64, 48, kWhite);
+    EXPECT_EQ(canvas.dc.SetROP2(R2_MASKPEN), R2_COPYPEN);
+    Line(canvas.dc, 0, 10, 30, 10, kCyan);
+    Line(canvas.dc, 20, 0, 20, 30, kRed);
+    EXPECT_EQ(canvas.dc.GetPixel(5, 10), kCyan);    // white AND cyan
+    EXPECT_EQ(canvas.dc.GetPixel(20, 5), kRed);     // white AND red
+    EXPECT_EQ(canvas.dc.GetPixel(20, 10), kBlack);  // cyan AND red
+    canvas.dc.SelectPen(CPen(PS_SOLID, 0, kRed));
+    canvas.dc.Ellipse(40, 20, 47, 27);  // white AND red again
+    EXPECT_EQ(canvas.dc.GetPixel(40, 23), kRed);
+}
+
+TEST(DrawingSurfaceLine, ClipAndViewportOrigin) {
+    Canvas canvas;
+    canvas.dc.SetViewportOrg(5, 3);
+    canvas.dc.SelectClipRect(10, 0, 20, 48);  // device coordinates
+    Line(canvas.dc, -5, 0, 40, 0);            // device row 3, columns 0..49
+    PixelSet expected;
+    for (int x = 10; x < 20; ++x) {
+        expected.insert({x, 3});
+    }
+    EXPECT_EQ(canvas.PixelsNot(kBlack), expected);
+    EXPECT_EQ(canvas.dc.GetCurrentPosition(), QPoint(40, 0));
+
+    canvas.dc.SelectNoClip();
+    Line(canvas.dc, 0, 10, 3, 10);
+    EXPECT_EQ(canvas.dc.GetPixel(2, 10), kWhite);  // logical
+    EXPECT_EQ(canvas.dc.SetViewportOrg(0, 0), QPoint(5, 3));
+    EXPECT_EQ(canvas.dc.GetPixel(7, 13), kWhite);  // device
+}
+
+TEST(DrawingSurfaceLine, DottedPenDrawsThreeOnThreeOff) {
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+        SCOPED_TRACE(mode);
+        Canvas canvas;
+        canvas.dc.SetBkMode(mode);
+        canvas.dc.SetBkColor(kBlue);
+        canvas.dc.SelectClipRect(2, 0, 64, 48);  // the pattern counts from the line's start
+        const CPen previous = canvas.dc.SelectPen(CPen(PS_DOT, 0, kRed));
+        canvas.dc.MoveTo(0, 4);
+        canvas.dc.LineTo(20, 4);
+        canvas.dc.SelectPen(previous);
+        for (int x = 2; x < 20; ++x) {
+            const COLORREF gap = mode == OPAQUE ? kBlue : kBlack;
+            EXPECT_EQ(canvas.dc.GetPixel(x, 4), x % 6 < 3 ? kRed : gap) << x;
+        }
+        EXPECT_EQ(canvas.dc.GetPixel(20, 4), kBlack);
+    }
+}
+
+// --- Arcs ----------------------------------------------------------------------------------
+
+TEST(DrawingSurfaceArc, SevenPixelCircleIsSymmetric) {
+    Canvas canvas;
+    const int x = 20, y = 20;
+    canvas.dc.SelectPen(CPen(PS_SOLID, 0, kWhite));
+    canvas.dc.Arc(x - 3, y - 3, x + 4, y + 4, x + 4, y + 4, x + 4, y + 4);
+    const PixelSet pixels = canvas.PixelsNot(kBlack);
+    EXPECT_EQ(pixels.size(), 16u);
+    EXPECT_EQ(canvas.BoundingBox(kBlack), QRect(x - 3, y - 3, 7, 7));
+    for (const auto& [px, py] : pixels) {
+        const int u = px - x, v = py - y;
+        EXPECT_TRUE(pixels.count({x - u, y + v}) && pixels.count({x + u, y - v}) &&
+                    pixels.count({x + v, y + u}))
+            << u << "," << v;
+        EXPECT_NEAR(std::hypot(u, v), 3.0, 0.5) << u << "," << v;
+    }
+    for (const Pixel& p : {Pixel{x - 3, y}, Pixel{x + 3, y}, Pixel{x, y - 3}, Pixel{x, y + 3}}) {
+        EXPECT_TRUE(pixels.count(p));
+    }
+}
+
+TEST(DrawingSurfaceArc, PartialArcRunsCounterClockwise) {
+    Canvas canvas;
+    canvas.dc.SelectPen(CPen(PS_SOLID, 0, kWhite));
+    // From the right end to the top end: the upper right quarter only.
+    canvas.dc.Arc(10, 10, 31, 31, 40, 20, 20, 0);
+    const PixelSet pixels = canvas.PixelsNot(kBlack);
+    ASSERT_FALSE(pixels.empty());
+    for (const auto& [x, y] : pixels) {
+        EXPECT_TRUE(x >= 20 && y <= 20) << x << "," << y;
+    }
+    EXPECT_TRUE(pixels.count({30, 20}) && pixels.count({20, 10}));
+}
+
+// --- Text ----------------------------------------------------------------------------------
+
+struct AnchorCase {
+    const char* name;
+    unsigned align;
+    // Expected cell from the reference point, text width and font metrics.
+    int (*left)(int x, int width);
+    int (*top)(int y, int ascent, int descent);
+};
+
+TEST(DrawingSurfaceText, OpaqueCellSitsAtTheAlignmentAnchor) {
+    const std::vector<AnchorCase> cases = {
+        {"left baseline", TA_LEFT | TA_BASELINE, [](int x, int) { return x; },
+         [](int y, int a, int) { return y - a; }},
+        {"top left", TA_LEFT | TA_TOP, [](int x, int) { return x; },
+         [](int y, int, int) { return y; }},
+        {"centre baseline", TA_CENTER | TA_BASELINE, [](int x, int w) { return x - w / 2; },
+         [](int y, int a, int) { return y - a; }},
+        {"right baseline", TA_RIGHT | TA_BASELINE, [](int x, int w) { return x - w; },
+         [](int y, int a, int) { return y - a; }},
+        {"bottom centre", TA_CENTER | TA_BOTTOM, [](int x, int w) { return x - w / 2; },
+         [](int y, int a, int d) { return y - a - d; }},
+        {"top centre", TA_CENTER | TA_TOP, [](int x, int w) { return x - w / 2; },
+         [](int y, int, int) { return y; }},
+    };
+    QFont font;
+    font.setPixelSize(12);
+    for (const AnchorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(120, 80);
+        canvas.dc.SelectFont(font);
+        canvas.dc.SetTextAlign(c.align);
+        canvas.dc.SetBkMode(OPAQUE);
+        canvas.dc.SetBkColor(kBlue);
+        canvas.dc.SetTextColor(kWhite);
+        canvas.dc.SetViewportOrg(10, 5);
+        canvas.dc.TextOut(50, 35, "HHH");
+        const QSize extent = canvas.dc.GetTextExtent("HHH");
+        const int ascent = canvas.dc.GetTextAscent(), descent = canvas.dc.GetTextDescent();
+        ASSERT_GT(extent.width(), 0);
+        EXPECT_EQ(extent.height(), ascent + descent);
+        const QRect cell(10 + c.left(50, extent.width()), 5 + c.top(35, ascent, descent),
+                         extent.width(), extent.height());
+        EXPECT_EQ(canvas.BoundingBox(kBlack), cell);
+        EXPECT_EQ(canvas.dc.GetPixel(c.left(50, extent.width()), c.top(35, ascent, descent)),
+                  kBlue);
+        const int area = cell.width() * cell.height();
+        const int ink = canvas.Count(kWhite);
+        EXPECT_GT(ink, 10);
+        EXPECT_EQ(ink + canvas.Count(kBlue), area) << "the cell holds only ink and background";
+    }
+}
+
+TEST(DrawingSurfaceText, TransparentTextIgnoresTheRasterOperation) {
+    Canvas canvas(120, 60, kWhite);
+    QFont font;
+    font.setPixelSize(14);
+    canvas.dc.SelectFont(font);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(kRed);
+    canvas.dc.SetROP2(R2_MASKPEN);
+    canvas.dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+    Line(canvas.dc, 0, 50, 100, 50, kCyan);  // a line between two texts: painter and scanlines mix
+    canvas.dc.TextOut(10, 30, "Sol 1.3:-3.4");
+    Line(canvas.dc, 0, 52, 100, 52, kCyan);
+    const PixelSet ink = canvas.PixelsNot(kWhite);
+    int red = 0;
+    for (const auto& [x, y] : ink) {
+        const COLORREF c = canvas.dc.GetPixel(x, y);
+        if (y == 50 || y == 52) {
+            EXPECT_EQ(c, kCyan) << x;
+            continue;
+        }
+        EXPECT_EQ(c, kRed) << x << "," << y << ": plain text colour, no blending";
+        EXPECT_GE(x, 10);
+        EXPECT_LT(y, 30 + canvas.dc.GetTextDescent());
+        ++red;
+    }
+    EXPECT_GT(red, 20);
+}
+
+// --- Fills, blits, state ---------------------------------------------------------------------
+
+TEST(DrawingSurfaceFill, FillSetsTheBackgroundColourAndHonoursClipAndOrigin) {
+    Canvas canvas;
+    canvas.dc.SetROP2(R2_MASKPEN);  // fills ignore it
+    canvas.dc.SetViewportOrg(2, 1);
+    canvas.dc.SelectClipRect(0, 0, 10, 10);
+    canvas.dc.FillSolidRect(5, 5, 20, 20, kRed);
+    EXPECT_EQ(canvas.dc.GetBkColor(), kRed);
+    EXPECT_EQ(canvas.BoundingBox(kBlack), QRect(7, 6, 3, 4));
+    EXPECT_EQ(canvas.dc.GetPixel(7, 8), kRed);
+}
+
+TEST(DrawingSurfaceBlit, MonochromeConversionsFollowTheBackgroundAndTextColours) {
+    // A colour source: its background colour becomes 1 in a mask.
+    QImage picture = CDrawingSurface::CreateColorBitmap(3, 1);
+    CDrawingSurface src(&picture);
+    src.SetPixel(0, 0, kRed);
+    src.SetPixel(1, 0, kBlue);
+    src.SetPixel(2, 0, kRed);
+    src.SetBkColor(kRed);
+    QImage maskImage = CDrawingSurface::CreateMonochromeBitmap(3, 1);
+    CDrawingSurface mask(&maskImage);
+    EXPECT_TRUE(mask.IsMonochrome());
+    ASSERT_TRUE(mask.BitBlt(0, 0, 3, 1, src, 0, 0, SRCCOPY));
+    EXPECT_EQ(mask.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(mask.GetPixel(1, 0), kBlack);
+    EXPECT_EQ(mask.GetPixel(2, 0), kWhite);
+
+    // Mask to colour: 1 is the destination's background colour, 0 its text colour.
+    Canvas canvas(3, 1);
+    canvas.dc.SetBkColor(kCyan);
+    canvas.dc.SetTextColor(kRed);
+    ASSERT_TRUE(canvas.dc.BitBlt(0, 0, 3, 1, mask, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), kCyan);
+    EXPECT_EQ(canvas.dc.GetPixel(1, 0), kRed);
+
+    // SRCAND and SRCPAINT combine bitwise.
+    canvas.dc.FillSolidRect(0, 0, 3, 1, RGB(0xF0, 0x0F, 0x55));
+    src.SetPixel(0, 0, RGB(0x3C, 0xFF, 0x0F));
+    ASSERT_TRUE(canvas.dc.BitBlt(0, 0, 1, 1, src, 0, 0, SRCAND));
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), RGB(0x30, 0x0F, 0x05));
+    ASSERT_TRUE(canvas.dc.BitBlt(0, 0, 1, 1, src, 0, 0, SRCPAINT));
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), RGB(0x3C, 0xFF, 0x0F));
+    EXPECT_FALSE(canvas.dc.BitBlt(0, 0, 1, 1, src, 0, 0, 0x00660046));  // not supported
+}
+
+TEST(DrawingSurfaceBlit, TransparentPictureShowsTheBackgroundThroughItsBlackPixels) {
+    // The transparent-picture sequence: image copy, mask, masked image, AND then OR.
+    Canvas target(10, 6, kBlue);
+    QImage picture = CDrawingSurface::CreateColorBitmap(3, 2);
+    {
+        CDrawingSurface p(&picture);
+        p.SetPixel(0, 0, kRed);
+        p.SetPixel(2, 1, kWhite);
+    }
+    CDrawingSurface source(&picture);
+    QImage work = target.dc.CreateCompatibleBitmap(3, 2);
+    CDrawingSurface image(&work);
+    image.BitBlt(0, 0, 3, 2, source, 0, 0, SRCCOPY);
+    QImage maskBits = CDrawingSurface::CreateMonochromeBitmap(3, 2);
+    CDrawingSurface mask(&maskBits);
+    image.SetBkColor(kBlack);
+    mask.BitBlt(0, 0, 3, 2, image, 0, 0, SRCCOPY);
+    image.SetBkColor(kBlack);
+    image.SetTextColor(kWhite);
+    image.BitBlt(0, 0, 3, 2, mask, 0, 0, SRCAND);
+    target.dc.SetBkColor(kWhite);
+    target.dc.SetTextColor(kBlack);
+    target.dc.BitBlt(-1, 4, 3, 2, mask, 0, 0, SRCAND);  // partly off the left edge
+    target.dc.BitBlt(-1, 4, 3, 2, image, 0, 0, SRCPAINT);
+    target.dc.BitBlt(6, 1, 3, 2, mask, 0, 0, SRCAND);
+    target.dc.BitBlt(6, 1, 3, 2, image, 0, 0, SRCPAINT);
+    EXPECT_EQ(target.dc.GetPixel(6, 1), kRed);
+    EXPECT_EQ(target.dc.GetPixel(7, 1), kBlue);
+    EXPECT_EQ(target.dc.GetPixel(8, 2), kWhite);
+    EXPECT_EQ(target.dc.GetPixel(0, 4), kBlue);
+    EXPECT_EQ(target.dc.GetPixel(1, 5), kWhite);
+    EXPECT_EQ(target.PixelsNot(kBlue), (PixelSet{{6, 1}, {8, 2}, {1, 5}}));
+
+    // The one-pass form gives the same picture.
+    Canvas direct(10, 6, kBlue);
+    direct.dc.SetViewportOrg(1, 0);
+    ASSERT_TRUE(direct.dc.TransparentBlt(-2, 4, 3, 2, picture, kBlack));
+    ASSERT_TRUE(direct.dc.TransparentBlt(5, 1, 3, 2, picture, kBlack));
+    EXPECT_EQ(direct.image, target.image);
+}
+
+TEST(DrawingSurfaceState, SaveAndRestore) {
+    Canvas canvas;
+    CDrawingSurface& dc = canvas.dc;
+    QFont big;
+    big.setPixelSize(30);
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    const int level = dc.SaveDC();
+    EXPECT_EQ(level, 1);
+    dc.SelectFont(big);
+    dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetBkColor(kRed);
+    dc.SetTextColor(kBlue);
+    dc.SetROP2(R2_MASKPEN);
+    dc.SelectPen(CPen(PS_DOT, 0, kCyan));
+    dc.SelectClipRect(1, 2, 3, 4);
+    dc.SetViewportOrg(7, 8);
+    dc.MoveTo(9, 9);
+    EXPECT_EQ(dc.SaveDC(), 2);
+    dc.SetBkColor(kCyan);
+    EXPECT_TRUE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetBkColor(), kRed);
+    EXPECT_TRUE(dc.RestoreDC(level));
+    EXPECT_EQ(dc.GetFont(), QFont());
+    EXPECT_EQ(dc.GetTextAlign(), TA_CENTER | TA_BASELINE);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetBkColor(), kBlack);  // left by the canvas's clearing fill
+    EXPECT_EQ(dc.GetTextColor(), kBlack);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(dc.GetPen(), CPen());
+    EXPECT_FALSE(dc.GetClipRect().has_value());
+    EXPECT_EQ(dc.GetViewportOrg(), QPoint(0, 0));
+    EXPECT_EQ(dc.GetCurrentPosition(), QPoint(0, 0));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+    EXPECT_FALSE(dc.RestoreDC(3));
+}
+
+TEST(DrawingSurfaceState, NoImageSelectedDrawsNothingAndSelectReturnsThePrevious) {
+    CDrawingSurface dc;
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 10);
+    dc.FillSolidRect(0, 0, 5, 5, kRed);
+    dc.TextOut(0, 0, "x");
+    EXPECT_EQ(dc.GetPixel(0, 0), CLR_INVALID);
+    QImage a = CDrawingSurface::CreateColorBitmap(2, 2);
+    QImage b = CDrawingSurface::CreateColorBitmap(2, 2);
+    EXPECT_EQ(dc.SelectBitmap(&a), nullptr);
+    EXPECT_EQ(dc.SelectBitmap(&b), &a);
+    EXPECT_EQ(dc.SelectBitmap(nullptr), &b);
+}
+
+TEST(DrawingSurfaceState, ACopyOfTheImageKeepsItsPixels) {
+    Canvas canvas;
+    const QImage snapshot = canvas.image;
+    Line(canvas.dc, 0, 0, 10, 0);
+    EXPECT_EQ(canvas.dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(snapshot.pixel(0, 0), 0xff000000u);
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "shell/ProgressDialog.h"
+
+namespace {
+
+// The dialog as the star-list reader drives it: range, window, prefix.
+void Start(CProgressDialog& dialog, int lines) {
+    dialog.SetMax(lines);
+    dialog.Create();
+    dialog.SetPrefix("Loading Star #");
+}
+
+TEST(ProgressDialog, ShowsTheCountAfterThePrefixAndFillsTheBar) {
+    CProgressDialog dialog;
+    Start(dialog, 250);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(dialog.windowTitle(), "Calculating...");
+    EXPECT_EQ(dialog.m_text->text(), "Calculating number");
+    EXPECT_EQ(dialog.m_progress->minimum(), 0);
+    EXPECT_EQ(dialog.m_progress->maximum(), 250);
+    EXPECT_EQ(dialog.m_progress->value(), 0);
+
+    dialog.StepProgress();
+    EXPECT_EQ(dialog.m_text->text(), "Loading Star #1");
+    EXPECT_EQ(dialog.m_progress->value(), 1);
+    for (int i = 2; i <= 250; ++i) {
+        dialog.StepProgress();
+    }
+    EXPECT_EQ(dialog.m_count, 250);
+    EXPECT_EQ(dialog.m_text->text(), "Loading Star #250");
+    EXPECT_EQ(dialog.m_progress->value(), 250);
+}
+
+TEST(ProgressDialog, EmptyListKeepsTheInitialText) {
+    CProgressDialog dialog;
+    Start(dialog, 0);
+    EXPECT_EQ(dialog.m_progress->maximum(), 0);
+    EXPECT_EQ(dialog.m_text->text(), "Calculating number");
+}
+
+TEST(ProgressDialog, RangesBeyond16BitsCount) {
+    CProgressDialog dialog;
+    Start(dialog, 40000);
+    for (int i = 0; i < 40000; ++i) {
+        dialog.StepProgress();
+    }
+    EXPECT_EQ(dialog.m_text->text(), "Loading Star #40000");
+    EXPECT_EQ(dialog.m_progress->value(), 40000);
+}
+
+TEST(ProgressDialog, StepsRunNoQueuedWorkOnceShown) {
+    CProgressDialog dialog;
+    Start(dialog, 100);
+    for (int i = 0; i < 100 && !dialog.testAttribute(Qt::WA_Mapped); ++i) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(dialog.testAttribute(Qt::WA_Mapped));
+    int ran = 0;
+    QTimer::singleShot(0, [&ran] { ++ran; });
+    QMetaObject::invokeMethod(
+        &dialog, [&ran] { ++ran; }, Qt::QueuedConnection);
+    for (int i = 0; i < 100; ++i) {
+        dialog.StepProgress();
+    }
+    EXPECT_EQ(ran, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 2);
+}
+
+}  // namespace

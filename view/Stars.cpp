@@ -1,0 +1,184 @@
+#include <QString>
+
+#include "catalogue/ParallaxisDoc.h"
+#include "platform/DrawingSurface.h"
+#include "view/EyePass.h"
+#include "view/ParallaxisView.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+
+}  // namespace
+
+// Writes the labels of many stars, selecting a font and alignment only when they change;
+// whoever makes it restores the font and alignment found before.
+class CStarLabelWriter {
+public:
+    CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
+        m_dc.SetBkMode(TRANSPARENT);
+        const QPoint org = dc.GetViewportOrg();
+        m_right = view.m_imageWidth - org.x();
+        m_top = -org.y();
+        m_bottom = view.m_imageHeight - org.y();
+    }
+
+    void Write(int index, int x, int y, COLORREF nameColor, COLORREF coordColor) {
+        // A label starts 7 pixels right of the star and stays within its rows.
+        if (x + 7 >= m_right || y < m_top - kReach || y > m_bottom + kReach) {
+            return;
+        }
+        if (m_view.m_showNames) {
+            Select(Font::Name);
+            m_dc.SetTextColor(nameColor);
+            m_dc.TextOut(x + 7, y, m_view.StarNameText(index));
+        }
+        if (m_view.m_showCoords) {
+            Select(Font::Coord);
+            m_dc.SetTextColor(coordColor);
+            const Vector3& p = m_view.m_pDoc->GetStarPosition(index, m_view.m_coordType);
+            // Formatted in full, however many digits a huge coordinate needs.
+            const QString text = m_view.m_showDecimalCoord
+                                     ? QString::asprintf("%3.1f:%3.1f:%3.1f", p.x, p.y, p.z)
+                                     : QString::asprintf("%.0f:%.0f:%.0f", p.x, p.y, p.z);
+            m_dc.TextOut(x + 7, y, text);
+        }
+    }
+
+private:
+    enum class Font { None, Name, Coord };
+    // Farther than any font's ascent or descent from its line, a label cannot show.
+    static constexpr int kReach = 1024;
+
+    void Select(Font font) {
+        if (font == m_selected) {
+            return;
+        }
+        m_selected = font;
+        if (font == Font::Name) {
+            m_dc.SelectFont(*m_view.m_pNameFont);
+            m_dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        } else {
+            m_dc.SelectFont(*m_view.m_pCoordFont);
+            m_dc.SetTextAlign(TA_LEFT | TA_TOP);
+        }
+    }
+
+    CParallaxisView& m_view;
+    CDrawingSurface& m_dc;
+    Font m_selected = Font::None;
+    int m_right = 0;
+    int m_top = 0;
+    int m_bottom = 0;
+};
+
+void CParallaxisView::DrawStars(CDrawingSurface& dc) {
+    const QFont oldFont = dc.GetFont();
+    const unsigned oldAlign = dc.GetTextAlign();
+    CStarLabelWriter labels(*this, dc);
+    RunEyePasses(*this, dc, [&](int eye, CEyePasses& passes) {
+        const int n = DrawableStarCount(eye);
+        const COLORREF starColor = passes.Color(eye, kWhite);
+        const COLORREF nameColor = passes.Color(eye, m_nameColor);
+        const COLORREF coordColor = passes.Color(eye, m_coordColor);
+        for (int i = 0; i < n; ++i) {
+            if (!IsStarShown(i)) {
+                continue;
+            }
+            double x = 0.0;
+            double y = 0.0;
+            if (m_viewMode == kFlat) {
+                const Vector3& p = m_pDoc->GetStarPosition(i, m_coordType);
+                x = ToScreenX(p.x - m_origin.x, 0);
+                y = ToScreenY(p.y - m_origin.y);
+            } else {
+                const ProjectedPoint& p = m_projectedStars[eye][i];
+                x = ToScreenX(p.x, eye);
+                y = ToScreenY(p.y);
+            }
+            int px = 0;
+            int py = 0;
+            if (!ToPixel(x, &px) || !ToPixel(y, &py)) {
+                continue;
+            }
+            // The labels of a star come before the next star's mark, which may cover them.
+            DrawStar(dc, i, x, y, starColor);
+            labels.Write(i, px, py, nameColor, coordColor);
+        }
+    });
+    dc.SetTextColor(kBlack);
+    dc.SelectFont(oldFont);
+    dc.SetTextAlign(oldAlign);
+}
+
+void CParallaxisView::DrawStar(CDrawingSurface& dc, int index, double x, double y, COLORREF color) {
+    int px = 0;
+    int py = 0;
+    if (!ToPixel(x, &px) || !ToPixel(y, &py)) {
+        return;
+    }
+    int k = m_pDoc->GetStarClass(index);
+    if (k < 0 || k >= kClassCount) {
+        k = kUnknownClass;
+    }
+    COLORREF c = color;
+    if (c == kWhite && !m_showBitmapStars) {
+        c = m_classColor[k];
+    }
+    if (c != kWhite) {
+        const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, 0, c));
+        dc.MoveTo(px, py - 5);
+        dc.LineTo(px, py + 6);
+        dc.MoveTo(px - 5, py);
+        dc.LineTo(px + 6, py);
+        dc.Arc(px - 3, py - 3, px + 4, py + 4, px + 4, py + 4, px + 4, py + 4);
+        dc.SelectPen(oldPen);
+        return;
+    }
+
+    QImage& picture = m_classBitmaps[k];
+    DrawTransparentBitmap(dc, px - 7, py - 7, picture.width(), picture.height(), picture, kBlack);
+}
+
+void CParallaxisView::DrawStarLabels(CDrawingSurface& dc, int index, double x, double y,
+                                     COLORREF nameColor, COLORREF coordColor) {
+    int px = 0;
+    int py = 0;
+    if (!ToPixel(x, &px) || !ToPixel(y, &py)) {
+        return;
+    }
+    const QFont oldFont = dc.GetFont();
+    const unsigned oldAlign = dc.GetTextAlign();
+    CStarLabelWriter(*this, dc).Write(index, px, py, nameColor, coordColor);
+    dc.SetTextColor(kBlack);
+    dc.SelectFont(oldFont);
+    dc.SetTextAlign(oldAlign);
+}
+
+void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, int width,
+                                            int height, QImage& picture, COLORREF transparent) {
+    if (width <= 0 || height <= 0 || picture.isNull()) {
+        return;
+    }
+    // The surface does the mask sequence (mask, SRCAND, SRCPAINT) in one pass.
+    dc.TransparentBlt(x, y, width, height, picture, transparent);
+    dc.SetBkColor(kWhite);
+    dc.SetTextColor(kBlack);
+}
+
+const QString& CParallaxisView::StarNameText(int index) {
+    // The same text object every render lets the surface's text cache match it at once.
+    if (m_nameTexts.size() != static_cast<std::size_t>(m_pDoc->GetStarCount())) {
+        m_nameTexts.assign(m_pDoc->GetStarCount(), NameText{});
+    }
+    NameText& entry = m_nameTexts[index];
+    const QByteArray& name = m_pDoc->GetStarName(index);
+    // The entry holds a reference to the bytes it was made from, so the same address and
+    // size mean the same name.
+    if (entry.source.constData() != name.constData() || entry.source.size() != name.size()) {
+        entry.source = name;
+        entry.text = QString::fromLatin1(name);
+    }
+    return entry.text;
+}
