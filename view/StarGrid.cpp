@@ -12,8 +12,8 @@ namespace {
 // Cells are sized for about this many stars each.
 constexpr double kOccupancy = 2.0;
 
-// The grid is used only while the stars sharing a cell with a star number at most this many
-// on average (the sum of squared cell counts over the star count).
+// The grid is used only while a star shares its cell with at most about this many stars on
+// average: the sum of the squared cell counts over the star count.
 constexpr double kBalance = 12.0;
 
 constexpr long long kMaxSlabs = 1 << 20;

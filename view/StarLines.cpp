@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "view/ParallaxisView.h"
@@ -10,7 +9,7 @@
 
 namespace {
 
-// Closest-neighbour lines are drawn only to stars nearer than this.
+// A closest-neighbour line reaches no farther than this starting minimum.
 constexpr double kClosestStartMin = 9999999.0;
 
 bool IsFinite(const Vector3& p) {
@@ -18,7 +17,7 @@ bool IsFinite(const Vector3& p) {
 }
 
 // A star with a non-finite coordinate is never within a finite distance of another (its
-// distances are infinite or NaN), so the tree leaves it out without changing any answer.
+// distances are infinite or NaN), so the indexes leave it out without changing any answer.
 std::vector<StarEntry> FiniteEntries(const CParallaxisDoc& doc, const std::vector<char>& shown,
                                      int coordType) {
     std::vector<StarEntry> entries;
@@ -30,6 +29,14 @@ std::vector<StarEntry> FiniteEntries(const CParallaxisDoc& doc, const std::vecto
         }
     }
     return entries;
+}
+
+std::vector<char> ShownStars(const CParallaxisView& view, int count) {
+    std::vector<char> shown(count);
+    for (int i = 0; i < count; ++i) {
+        shown[i] = static_cast<char>(view.IsStarShown(i));
+    }
+    return shown;
 }
 
 // Runs a search on the grid when the stars spread evenly enough for it, else on the k-d tree.
@@ -83,10 +90,7 @@ void CParallaxisView::BuildLimitLines() {
         return;
     }
     const int n = m_pDoc->GetStarCount();
-    std::vector<char> shown(n);
-    for (int i = 0; i < n; ++i) {
-        shown[i] = static_cast<char>(IsStarShown(i));
-    }
+    const std::vector<char> shown = ShownStars(*this, n);
 
     if (std::isinf(limit)) {
         // Every pair with a distance at all qualifies, so there is nothing to prune.
@@ -143,10 +147,7 @@ void CParallaxisView::BuildClosestNeighborLines() {
         return;
     }
     const int n = m_pDoc->GetStarCount();
-    std::vector<char> shown(n);
-    for (int i = 0; i < n; ++i) {
-        shown[i] = static_cast<char>(IsStarShown(i));
-    }
+    const std::vector<char> shown = ShownStars(*this, n);
 
     std::vector<StarMatch> nearest(n, StarMatch{-1, 0.0});
     SearchIndex(FiniteEntries(*m_pDoc, shown, m_coordType),
