@@ -30,9 +30,6 @@ short StarClassFromLetter(char letter);
 
 // One line, without its line end, as a star.
 CStarRecord ParseStarLine(QByteArrayView line);
-// The same without the name, and the name columns alone.
-CStarRecord ParseStarFields(QByteArrayView line);
-QByteArrayView StarNameField(QByteArrayView line);
 
 // Reads a star list line by line in large blocks. A line ends at a line feed, which is
 // dropped together with a carriage return just before it; a Ctrl-Z ends the text.
