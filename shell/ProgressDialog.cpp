@@ -17,6 +17,8 @@ constexpr int kBarId = 1086;
 // The bar and the text are brought up to date and painted at most this often, so that a
 // load is not slowed by drawing every step.
 constexpr qint64 kRepaintMilliseconds = 30;
+// Reading the clock costs more than a step; it is read every this many steps.
+constexpr int kStepsPerClockReading = 64;
 
 // Dialog units to pixels for the dialog's font: a quarter of the average character width
 // across, an eighth of the character height down.
@@ -93,7 +95,9 @@ void CProgressDialog::OnInitDialog() {
 
 void CProgressDialog::StepProgress() {
     ++m_count;
-    if (m_count == 1 || m_count == m_max || m_sinceShown.hasExpired(kRepaintMilliseconds)) {
+    const bool clockDue = m_count % kStepsPerClockReading == 0;
+    if (m_count == 1 || m_count == m_max ||
+        (clockDue && m_sinceShown.hasExpired(kRepaintMilliseconds))) {
         m_progress->setValue(std::min(m_count, m_progress->maximum()));
         m_text->setText(QStringLiteral("%1%2").arg(m_prefix).arg(m_count));
         ShowProgress();
