@@ -36,7 +36,7 @@ void CFrameWnd::OnUpdateFrameTitle() {
     if (m_pDocument && !m_pDocument->GetTitle().isEmpty()) {
         QString title = m_pDocument->GetTitle();
         // Qt reads "[*]" in a title as the modified mark.
-        title.replace(QStringLiteral("[*]"), QStringLiteral("[[*]]"));
+        title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
         setWindowTitle(title + QStringLiteral(" - ") + program);
     } else {
         setWindowTitle(program);

@@ -19,6 +19,42 @@ inline constexpr int IDB_EYESEPARATION = 157;
 inline constexpr int IDR_MENUIMAGES = 158;
 inline constexpr int IDC_HYPERLINK_CURSOR = 166;
 
+// Dialog templates.
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_SETLINELIMIT = 139;
+inline constexpr int IDD_SCALEFACTOR = 140;
+inline constexpr int IDD_VIEWANGLE = 148;
+inline constexpr int IDD_EYESEPARATION = 149;
+inline constexpr int IDD_SETORIGINDISTANCE = 160;
+inline constexpr int IDD_SETORIGIN = 161;
+inline constexpr int IDD_PROGRESS = 162;
+inline constexpr int IDD_LINEWIZARD = 165;
+inline constexpr int IDD_RESETCOLOR = 167;
+
+// Dialog controls.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDC_VALUE_EDIT = 1001;  // line limit, scale factor
+inline constexpr int IDC_VIEWANGLE_SLIDER = 1002;
+inline constexpr int IDC_ORIGIN_Y = 1002;
+inline constexpr int IDC_ORIGIN_Z = 1003;
+inline constexpr int IDC_EYESEPARATION_EDIT = 1077;
+inline constexpr int IDC_MAIL_LINK = 1078;
+inline constexpr int IDC_WEB_LINK = 1079;
+inline constexpr int IDC_VERSION_TEXT = 1080;
+inline constexpr int IDC_COPYRIGHT_TEXT = 1081;
+inline constexpr int IDC_MAXDISTANCE_EDIT = 1082;
+inline constexpr int IDC_STAR_COMBO = 1083;
+inline constexpr int IDC_DEFAULT_SOL = 1084;
+inline constexpr int IDC_ORIGIN_X = 1085;
+inline constexpr int IDC_PROGRESS_BAR = 1086;
+inline constexpr int IDC_PROGRESS_TEXT = 1087;
+inline constexpr int IDC_GRID_PLACEHOLDER = 1088;
+inline constexpr int IDC_CLEAR_ALL = 1089;
+inline constexpr int IDC_ADD_CLOSEST_NEIGHBOR = 1090;
+inline constexpr int IDC_ADD_LINE_LIMIT = 1091;
+inline constexpr int IDC_LINE_LIMIT_EDIT = 1092;
+
 // Status panes.
 inline constexpr int ID_SEPARATOR = 0;
 inline constexpr int ID_INDICATOR_COORDTYPE = 101;

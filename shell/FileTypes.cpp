@@ -139,11 +139,24 @@ void RegisterFileTypes(const QString& programPath) {
     px::WriteFileAtomically(
         home + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"),
         px::DesktopEntryText(programPath).toUtf8());
-    px::WriteIcon(QStringLiteral(":/images/icon129.png"), QStringLiteral("mimetypes"),
-                  px::IconName(px::kStarDataMimeType));
-    px::WriteIcon(QStringLiteral(":/images/icon130.png"), QStringLiteral("mimetypes"),
-                  px::IconName(px::kSavedViewMimeType));
-    px::WriteIcon(QStringLiteral(":/images/icon128.png"), QStringLiteral("apps"), id);
+    // Each icon in every size the resources hold; the folder is named after the size.
+    const struct {
+        const char* prefix;
+        const char* category;
+        QString name;
+    } icons[] = {
+        {"icon129", "mimetypes", px::IconName(px::kStarDataMimeType)},
+        {"icon130", "mimetypes", px::IconName(px::kSavedViewMimeType)},
+        {"icon128", "apps", id},
+    };
+    const QDir images(QStringLiteral(":/images"));
+    for (const auto& icon : icons) {
+        const QString prefix = QString::fromLatin1(icon.prefix);
+        for (const QString& file : images.entryList(
+                 {prefix + QStringLiteral(".png"), prefix + QStringLiteral("_*.png")})) {
+            px::WriteIcon(images.filePath(file), QString::fromLatin1(icon.category), icon.name);
+        }
+    }
     px::RunIfInstalled(QStringLiteral("update-mime-database"), home + QStringLiteral("/mime"));
     px::RunIfInstalled(QStringLiteral("update-desktop-database"),
                        home + QStringLiteral("/applications"));

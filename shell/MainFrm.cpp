@@ -19,6 +19,7 @@
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "view/ParallaxisView.h"
+#include "view/ViewCommands.h"
 
 namespace {
 
@@ -76,6 +77,10 @@ constexpr PaneDef kPanes[] = {
     {ID_INDICATOR_EYE, "Eye: -1.0/-1.0/-1.0"},
 };
 
+// Room around a pane's text, so that the sample text fits with air beside it.
+constexpr int kPaneMargin = 3;
+constexpr int kPaneSlack = 4;
+
 QRect InsetRect(int x, int width, int inset) {
     return QRect(x, inset, width, CMainFrame::kSlotHeight - 2 * inset);
 }
@@ -94,14 +99,20 @@ void ReportNoHelp() {
 
 CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("MainFrame"));
+    // Three quarters of the screen each way, as a new main window gets by default.
     QSize size(1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        size = screen->availableGeometry().size() * 3 / 4;
     }
     resize(size);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The document outlives the frame; it must not keep telling a view that is gone.
+    if (m_pView && m_pView->GetDocument()) {
+        m_pView->GetDocument()->SetView(nullptr);
+    }
+}
 
 bool CMainFrame::OnCreate(CDocument* document) {
     m_router.SetTarget(CCommandRouter::kView, &m_viewCommands);
@@ -110,6 +121,7 @@ bool CMainFrame::OnCreate(CDocument* document) {
     // The frame's own creation: the view, then the menu and the accelerators.
     m_pView = new CParallaxisView(this);
     setCentralWidget(m_pView);
+    BindViewCommands(*m_pView, m_viewCommands);
     if (auto* doc = dynamic_cast<CParallaxisDoc*>(document)) {
         m_pView->SetDocument(doc);
         doc->SetView(m_pView);
@@ -324,9 +336,9 @@ bool CMainFrame::CreateStatusBar() {
         auto* pane = new QLabel(start, m_statusBar);
         pane->setFrameStyle(QFrame::Panel | QFrame::Raised);
         pane->setLineWidth(1);
-        pane->setContentsMargins(2, 0, 2, 0);
+        pane->setContentsMargins(kPaneMargin, 0, kPaneMargin, 0);
         pane->setFixedWidth(metrics.horizontalAdvance(QString::fromLatin1(def.sample)) +
-                            2 * pane->frameWidth() + 4);
+                            2 * (pane->frameWidth() + kPaneMargin) + kPaneSlack);
         pane->setProperty(kControlIdProperty, def.id);
         m_statusBar->addPermanentWidget(pane);
         m_panes.emplace_back(def.id, pane);
@@ -370,7 +382,15 @@ void CMainFrame::DockControlBarLeftOf(QToolBar* bar, QToolBar* reference) {
     }
     Qt::ToolBarArea area = toolBarArea(reference);
     if (area == Qt::NoToolBarArea) {
+        // A floating reference: the bar goes to the first side it may dock at.
         area = Qt::TopToolBarArea;
+        for (Qt::ToolBarArea side : {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                     Qt::RightToolBarArea}) {
+            if (bar->isAreaAllowed(side)) {
+                area = side;
+                break;
+            }
+        }
     }
     // Qt docks a bar at the end of the area's last row; the bar that follows the reference in
     // its row, if any, is the one to insert before.

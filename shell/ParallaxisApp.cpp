@@ -11,10 +11,7 @@
 #include "res/Strings.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
-#if __has_include("shell/SplashWindow.h")
 #include "shell/SplashWindow.h"
-#define PX_HAVE_SPLASH 1
-#endif
 
 namespace {
 
@@ -126,13 +123,9 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
     {
         CCommandLineInfo info;
         ParseCommandLine(arguments, info);
-#ifdef PX_HAVE_SPLASH
         CSplashWindow::EnableSplash(info.m_bShowSplash);
-#endif
     }
-#ifdef PX_HAVE_SPLASH
     CSplashWindow::ShowSplash(nullptr);
-#endif
 
     const QString modulePath = QCoreApplication::applicationFilePath();
     const int slash = modulePath.lastIndexOf(QLatin1Char('/'));

@@ -57,7 +57,8 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     if (m_bitmapFailed) {
         return;
     }
-    const QSize extent = m_pDoc ? m_pDoc->GetPlaneExtent(m_coordType) : QSize(0, 0);
+    const CParallaxisDoc* doc = GetDocument();
+    const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
     if (!m_memDCReady) {
         SetScrollSizes(width, height);
         LayoutImage(width, height);
@@ -107,7 +108,8 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
 }
 
 void CParallaxisView::FitBitmapToMap() {
-    const QSize extent = m_pDoc ? m_pDoc->GetPlaneExtent(m_coordType) : QSize(0, 0);
+    const CParallaxisDoc* doc = GetDocument();
+    const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
     const double s = m_scale[m_scaleIndex];
     CreateOffscreenBitmap(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
 }
@@ -127,7 +129,18 @@ void CParallaxisView::ResizeOffscreenBitmap() {
 
 void CParallaxisView::SetScrollSizes(int width, int height) {
     m_scrollSize = QSize(width, height);
-    const QSize client = viewport()->size();
+    // Bars are needed from the area without bars, whatever is shown now; a bar on one axis
+    // takes room from the other.
+    const QSize area = maximumViewportSize();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    bool needH = width > area.width();
+    bool needV = height > area.height();
+    needV = needV || (needH && height > area.height() - barHeight);
+    needH = needH || (needV && width > area.width() - barWidth);
+    const int visibleWidth = area.width() - (needV ? barWidth : 0);
+    const int visibleHeight = area.height() - (needH ? barHeight : 0);
+
     // The framework's defaults: a page is a tenth of the size, a line a tenth of a page.
     const auto setUp = [](QScrollBar* bar, int size, int visible) {
         const int page = std::max(1, size / 10);
@@ -135,8 +148,8 @@ void CParallaxisView::SetScrollSizes(int width, int height) {
         bar->setPageStep(page);
         bar->setSingleStep(std::max(1, page / 10));
     };
-    setUp(horizontalScrollBar(), width, client.width());
-    setUp(verticalScrollBar(), height, client.height());
+    setUp(horizontalScrollBar(), width, visibleWidth);
+    setUp(verticalScrollBar(), height, visibleHeight);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,7 +20,6 @@
 class CParallaxisDoc;
 class CDrawingSurface;
 class IViewpointControls;
-struct CStarPictures;
 class QPainter;
 
 // Display modes.
@@ -91,6 +92,7 @@ public:
                                QImage& picture, COLORREF transparent);
     // Stars the layers may draw for an eye: loaded and, in the stereo modes, projected.
     int DrawableStarCount(int eye) const;
+    const QString& StarNameText(int index);
 
     // Off-screen image and painting (Offscreen.cpp).
     void CreateOffscreenBitmap(int width, int height);
@@ -190,8 +192,13 @@ public:
     QSize m_scrollSize;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
-    // The class pictures prepared for transparent drawing, remade when a picture changes.
-    std::shared_ptr<CStarPictures> m_starPictures;
+    // Star names as label texts, by star index; an entry is remade when the catalogue's name
+    // is no longer the one it was made from.
+    struct NameText {
+        QByteArray source;
+        QString text;
+    };
+    std::vector<NameText> m_nameTexts;
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

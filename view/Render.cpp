@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"

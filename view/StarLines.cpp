@@ -95,21 +95,31 @@ void CParallaxisView::BuildLimitLines() {
         return;
     }
 
+    // Each pair is found once; its line runs from the higher index to the lower, and the
+    // lines are then put in order of that higher index, then the lower.
     const CStarTree tree(FiniteEntries(*m_pDoc, shown, m_coordType));
-    std::vector<CStarTree::Match> found;
-    for (int j = 1; j < n; ++j) {
-        const Vector3& p = m_pDoc->GetStarPosition(j, m_coordType);
-        if (!shown[j] || !IsFinite(p)) {
-            continue;
-        }
-        found.clear();
-        tree.FindWithin(p, limit, j, found);
-        std::sort(
-            found.begin(), found.end(),
-            [](const CStarTree::Match& a, const CStarTree::Match& b) { return a.index < b.index; });
-        for (const CStarTree::Match& m : found) {
-            m_lineSet.emplace_back(j, m.index, m.distance);
-        }
+    std::vector<CStarTree::Pair> pairs;
+    tree.FindPairsWithin(limit, pairs);
+    std::vector<CStarLine> found;
+    found.reserve(pairs.size());
+    std::vector<int> firstOf(n + 1, 0);
+    for (const CStarTree::Pair& pair : pairs) {
+        const int j = std::max(pair.first, pair.second);
+        found.emplace_back(j, std::min(pair.first, pair.second), pair.distance);
+        ++firstOf[j + 1];
+    }
+    for (int j = 0; j < n; ++j) {
+        firstOf[j + 1] += firstOf[j];
+    }
+    const std::size_t base = m_lineSet.size();
+    m_lineSet.resize(base + found.size());
+    std::vector<int> next(firstOf.begin(), firstOf.end() - 1);
+    for (const CStarLine& line : found) {
+        m_lineSet[base + next[line.m_fromStar]++] = line;
+    }
+    for (int j = 0; j < n; ++j) {
+        std::sort(m_lineSet.begin() + base + firstOf[j], m_lineSet.begin() + base + firstOf[j + 1],
+                  [](const CStarLine& a, const CStarLine& b) { return a.m_toStar < b.m_toStar; });
     }
 }
 
@@ -124,14 +134,11 @@ void CParallaxisView::BuildClosestNeighborLines() {
     }
 
     const CStarTree tree(FiniteEntries(*m_pDoc, shown, m_coordType));
+    std::vector<CStarTree::Match> nearest(n, CStarTree::Match{-1, 0.0});
+    tree.FindAllNearest(kClosestStartMin, nearest);
     for (int p = 0; p < n; ++p) {
-        const Vector3& position = m_pDoc->GetStarPosition(p, m_coordType);
-        if (!shown[p] || !IsFinite(position)) {
-            continue;
-        }
-        const CStarTree::Match best = tree.FindNearest(position, p, kClosestStartMin);
-        if (best.index != -1) {
-            m_lineSet.emplace_back(p, best.index, best.distance);
+        if (nearest[p].index != -1) {
+            m_lineSet.emplace_back(p, nearest[p].index, nearest[p].distance);
         }
     }
 }

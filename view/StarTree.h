@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "catalogue/Vector3.h"
@@ -17,23 +16,43 @@ public:
         int index;
         double distance;
     };
+    struct Pair {
+        int first;
+        int second;
+        double distance;
+    };
 
     explicit CStarTree(std::vector<Entry> entries);
 
-    // Appends every entry with an index below `below` whose PointDistance from p is <= limit
-    // (limit >= 0 and finite), in no particular order.
-    void FindWithin(const Vector3& p, double limit, int below, std::vector<Match>& out) const;
+    // Appends every unordered pair of entries whose PointDistance is <= limit, once, in no
+    // particular order.
+    void FindPairsWithin(double limit, std::vector<Pair>& out) const;
 
-    // The entry other than star `self` nearest to p with a distance <= startMin; among equal
-    // distances the highest index. Returns an index of -1 when there is none.
-    Match FindNearest(const Vector3& p, int self, double startMin) const;
+    // For every entry, the other entry nearest to it with a distance <= startMin, among equal
+    // distances the one with the highest index, stored at nearest[entry index]; entries with
+    // none get an index of -1. `nearest` must hold every entry's index.
+    void FindAllNearest(double startMin, std::vector<Match>& nearest) const;
 
 private:
-    void Build(int lo, int hi);
-    void Within(int lo, int hi, const Vector3& p, double limit, double reach, int below,
-                std::vector<Match>& out) const;
-    void Nearest(int lo, int hi, const Vector3& p, int self, Match& best) const;
+    struct Node {
+        Vector3 low, high;          // bounding box of the node's entries
+        Vector3 cellLow, cellHigh;  // no entry outside the node lies strictly inside these
+        int begin, end;             // its entries
+        int parent;                 // -1 at the root
+        int right;                  // the second child; the first follows the node; 0 in a leaf
+    };
 
-    std::vector<Entry> m_entries;      // in tree order: each range's middle entry is its node
-    std::vector<std::uint8_t> m_axis;  // split axis of the node at each middle position
+    struct Box {
+        Vector3 low, high;
+    };
+
+    Box BoundingBox(int begin, int end) const;
+    int Build(int begin, int end, int parent, const Vector3& cellLow, const Vector3& cellHigh);
+    void SearchNearest(int root, const Vector3& p, int self, Match& best, double& reach) const;
+    void SearchPairs(int root, const Entry& from, int after, double limit, double reach,
+                     std::vector<Pair>& out) const;
+
+    std::vector<Entry> m_entries;
+    std::vector<Node> m_nodes;  // depth first, the root first; leaves hold entries in order
+    Box m_bounds;               // of all entries
 };

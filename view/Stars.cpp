@@ -1,5 +1,4 @@
 #include <QString>
-#include <array>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -11,63 +10,78 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 
-// A picture with its transparent colour worked out: the image with its transparent pixels
-// turned black and the mask that is white exactly there, each selected into its own context.
-struct CPreparedPicture {
-    QImage image;
-    QImage mask;
-    CDrawingSurface imageDC;
-    CDrawingSurface maskDC;
-    int width = 0;
-    int height = 0;
-};
-
-std::unique_ptr<CPreparedPicture> PreparePicture(const CDrawingSurface& target, int width,
-                                                 int height, QImage& picture,
-                                                 COLORREF transparent) {
-    auto prepared = std::make_unique<CPreparedPicture>();
-    prepared->width = width;
-    prepared->height = height;
-    CDrawingSurface sourceDC;
-    prepared->image = target.CreateCompatibleBitmap(width, height);
-    prepared->imageDC.SelectBitmap(&prepared->image);
-    sourceDC.SelectBitmap(&picture);
-    prepared->imageDC.BitBlt(0, 0, width, height, sourceDC, 0, 0, SRCCOPY);
-
-    prepared->mask = CDrawingSurface::CreateMonochromeBitmap(width, height);
-    prepared->maskDC.SelectBitmap(&prepared->mask);
-    prepared->imageDC.SetBkColor(transparent);
-    prepared->maskDC.BitBlt(0, 0, width, height, prepared->imageDC, 0, 0, SRCCOPY);
-
-    prepared->imageDC.SetBkColor(kBlack);
-    prepared->imageDC.SetTextColor(kWhite);
-    prepared->imageDC.BitBlt(0, 0, width, height, prepared->maskDC, 0, 0, SRCAND);
-    sourceDC.SelectBitmap(nullptr);
-    return prepared;
-}
-
-// Mask ANDed on (the target goes black where the picture is opaque), then the image ORed in.
-void PutPreparedPicture(CDrawingSurface& target, int x, int y, const CPreparedPicture& p) {
-    target.SetBkColor(kWhite);
-    target.SetTextColor(kBlack);
-    target.BitBlt(x, y, p.width, p.height, p.maskDC, 0, 0, SRCAND);
-    target.BitBlt(x, y, p.width, p.height, p.imageDC, 0, 0, SRCPAINT);
-}
-
 }  // namespace
 
-// The eight class pictures prepared once and kept until a picture changes.
-struct CStarPictures {
-    struct Entry {
-        qint64 key = 0;
-        std::unique_ptr<CPreparedPicture> picture;
-    };
-    std::array<Entry, kClassCount> entries;
+// Writes the labels of many stars, selecting a font and alignment only when they change;
+// whoever makes it restores the font and alignment found before.
+class CStarLabelWriter {
+public:
+    CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
+        m_dc.SetBkMode(TRANSPARENT);
+        const QPoint org = dc.GetViewportOrg();
+        m_right = view.m_imageWidth - org.x();
+        m_top = -org.y();
+        m_bottom = view.m_imageHeight - org.y();
+    }
+
+    void Write(int index, int x, int y, COLORREF nameColor, COLORREF coordColor) {
+        // A label starts 7 pixels right of the star and stays within its rows.
+        if (x + 7 >= m_right || y < m_top - kReach || y > m_bottom + kReach) {
+            return;
+        }
+        if (m_view.m_showNames) {
+            Select(Font::Name);
+            m_dc.SetTextColor(nameColor);
+            m_dc.TextOut(x + 7, y, m_view.StarNameText(index));
+        }
+        if (m_view.m_showCoords) {
+            Select(Font::Coord);
+            m_dc.SetTextColor(coordColor);
+            const Vector3& p = m_view.m_pDoc->GetStarPosition(index, m_view.m_coordType);
+            // Formatted in full, however many digits a huge coordinate needs.
+            const QString text = m_view.m_showDecimalCoord
+                                     ? QString::asprintf("%3.1f:%3.1f:%3.1f", p.x, p.y, p.z)
+                                     : QString::asprintf("%.0f:%.0f:%.0f", p.x, p.y, p.z);
+            m_dc.TextOut(x + 7, y, text);
+        }
+    }
+
+private:
+    enum class Font { None, Name, Coord };
+    // Farther than any font's ascent or descent from its line, a label cannot show.
+    static constexpr int kReach = 1024;
+
+    void Select(Font font) {
+        if (font == m_selected) {
+            return;
+        }
+        m_selected = font;
+        if (font == Font::Name) {
+            m_dc.SelectFont(*m_view.m_pNameFont);
+            m_dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        } else {
+            m_dc.SelectFont(*m_view.m_pCoordFont);
+            m_dc.SetTextAlign(TA_LEFT | TA_TOP);
+        }
+    }
+
+    CParallaxisView& m_view;
+    CDrawingSurface& m_dc;
+    Font m_selected = Font::None;
+    int m_right = 0;
+    int m_top = 0;
+    int m_bottom = 0;
 };
 
 void CParallaxisView::DrawStars(CDrawingSurface& dc) {
+    const QFont oldFont = dc.GetFont();
+    const unsigned oldAlign = dc.GetTextAlign();
+    CStarLabelWriter labels(*this, dc);
     RunEyePasses(*this, dc, [&](int eye, CEyePasses& passes) {
         const int n = DrawableStarCount(eye);
+        const COLORREF starColor = passes.Color(eye, kWhite);
+        const COLORREF nameColor = passes.Color(eye, m_nameColor);
+        const COLORREF coordColor = passes.Color(eye, m_coordColor);
         for (int i = 0; i < n; ++i) {
             if (!IsStarShown(i)) {
                 continue;
@@ -83,11 +97,19 @@ void CParallaxisView::DrawStars(CDrawingSurface& dc) {
                 x = ToScreenX(p.x, eye);
                 y = ToScreenY(p.y);
             }
-            DrawStar(dc, i, x, y, passes.Color(eye, kWhite));
-            DrawStarLabels(dc, i, x, y, passes.Color(eye, m_nameColor),
-                           passes.Color(eye, m_coordColor));
+            int px = 0;
+            int py = 0;
+            if (!ToPixel(x, &px) || !ToPixel(y, &py)) {
+                continue;
+            }
+            // The labels of a star come before the next star's mark, which may cover them.
+            DrawStar(dc, i, x, y, starColor);
+            labels.Write(i, px, py, nameColor, coordColor);
         }
     });
+    dc.SetTextColor(kBlack);
+    dc.SelectFont(oldFont);
+    dc.SetTextAlign(oldAlign);
 }
 
 void CParallaxisView::DrawStar(CDrawingSurface& dc, int index, double x, double y, COLORREF color) {
@@ -116,18 +138,7 @@ void CParallaxisView::DrawStar(CDrawingSurface& dc, int index, double x, double 
     }
 
     QImage& picture = m_classBitmaps[k];
-    if (picture.isNull()) {
-        return;
-    }
-    if (!m_starPictures) {
-        m_starPictures = std::make_shared<CStarPictures>();
-    }
-    CStarPictures::Entry& entry = m_starPictures->entries[k];
-    if (!entry.picture || entry.key != picture.cacheKey()) {
-        entry.picture = PreparePicture(dc, picture.width(), picture.height(), picture, kBlack);
-        entry.key = picture.cacheKey();
-    }
-    PutPreparedPicture(dc, px - 7, py - 7, *entry.picture);
+    DrawTransparentBitmap(dc, px - 7, py - 7, picture.width(), picture.height(), picture, kBlack);
 }
 
 void CParallaxisView::DrawStarLabels(CDrawingSurface& dc, int index, double x, double y,
@@ -137,26 +148,9 @@ void CParallaxisView::DrawStarLabels(CDrawingSurface& dc, int index, double x, d
     if (!ToPixel(x, &px) || !ToPixel(y, &py)) {
         return;
     }
-    const QFont oldFont = dc.SelectFont(*m_pNameFont);
-    const unsigned oldAlign = dc.SetTextAlign(TA_LEFT | TA_BASELINE);
-    dc.SetBkMode(TRANSPARENT);
-    if (m_showNames) {
-        dc.SetTextColor(nameColor);
-        dc.TextOut(px + 7, py, QString::fromLatin1(m_pDoc->GetStarName(index)));
-    }
-
-    dc.SelectFont(*m_pCoordFont);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    if (m_showCoords) {
-        dc.SetTextColor(coordColor);
-        const Vector3& p = m_pDoc->GetStarPosition(index, m_coordType);
-        // Formatted in full, however many digits a huge coordinate needs.
-        const QString text = m_showDecimalCoord
-                                 ? QString::asprintf("%3.1f:%3.1f:%3.1f", p.x, p.y, p.z)
-                                 : QString::asprintf("%.0f:%.0f:%.0f", p.x, p.y, p.z);
-        dc.TextOut(px + 7, py, text);
-    }
-
+    const QFont oldFont = dc.GetFont();
+    const unsigned oldAlign = dc.GetTextAlign();
+    CStarLabelWriter(*this, dc).Write(index, px, py, nameColor, coordColor);
     dc.SetTextColor(kBlack);
     dc.SelectFont(oldFont);
     dc.SetTextAlign(oldAlign);
@@ -167,6 +161,24 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
     if (width <= 0 || height <= 0 || picture.isNull()) {
         return;
     }
-    const auto prepared = PreparePicture(dc, width, height, picture, transparent);
-    PutPreparedPicture(dc, x, y, *prepared);
+    // The surface does the mask sequence (mask, SRCAND, SRCPAINT) in one pass.
+    dc.TransparentBlt(x, y, width, height, picture, transparent);
+    dc.SetBkColor(kWhite);
+    dc.SetTextColor(kBlack);
+}
+
+const QString& CParallaxisView::StarNameText(int index) {
+    // The same text object every render lets the surface's text cache match it at once.
+    if (m_nameTexts.size() != static_cast<std::size_t>(m_pDoc->GetStarCount())) {
+        m_nameTexts.assign(m_pDoc->GetStarCount(), NameText{});
+    }
+    NameText& entry = m_nameTexts[index];
+    const QByteArray& name = m_pDoc->GetStarName(index);
+    // The entry holds a reference to the bytes it was made from, so the same address and
+    // size mean the same name.
+    if (entry.source.constData() != name.constData() || entry.source.size() != name.size()) {
+        entry.source = name;
+        entry.text = QString::fromLatin1(name);
+    }
+    return entry.text;
 }

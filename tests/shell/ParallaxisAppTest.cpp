@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+
+#include "catalogue/ParallaxisDoc.h"
+#include "platform/RecentFileList.h"
+#include "res/ResourceIds.h"
+#include "shell/MainFrm.h"
+#include "shell/ParallaxisApp.h"
+#include "shell/SplashWindow.h"
+#include "tests/fixtures/ReportCapture.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace {
+
+struct CommandLineCase {
+    QStringList arguments;
+    bool showSplash;
+    CCommandLineInfo::ShellCommand command;
+    QString fileName;
+};
+
+QMenu* FindMenu(CMainFrame* frame, const QString& title) {
+    for (QAction* action : frame->menuBar()->actions()) {
+        if (action->menu() && action->text() == title) {
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+void ClearRecentFiles() {
+    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+        .remove(QStringLiteral("Recent File List"));
+}
+
+}  // namespace
+
+TEST(CommandLine, SwitchesAndPathsAreReadAsTheFrameworkReadsThem) {
+    using C = CCommandLineInfo;
+    const CommandLineCase cases[] = {
+        {{}, true, C::FileNew, {}},
+        {{"near.str"}, true, C::FileOpen, "near.str"},
+        {{"/Embedding"}, false, C::FileNew, {}},
+        {{"-automation", "saved.vew"}, false, C::FileOpen, "saved.vew"},
+        {{"/p", "near.str"}, true, C::FilePrint, "near.str"},
+        {{"-pt", "near.str", "printer"}, true, C::FilePrintTo, "near.str"},
+        {{"/dde"}, true, C::FileDDE, {}},
+        {{"/Unregister"}, true, C::AppUnregister, {}},
+        {{"-UNREGSERVER"}, true, C::AppUnregister, {}},
+        {{"/home/someone/near.str"}, true, C::FileOpen, "/home/someone/near.str"},
+        {{"-unknown", "a.str", "b.str"}, true, C::FileOpen, "a.str"},
+    };
+    for (const CommandLineCase& c : cases) {
+        CCommandLineInfo info;
+        ParseCommandLine(c.arguments, info);
+        EXPECT_EQ(info.m_bShowSplash, c.showSplash) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(info.m_nShellCommand, c.command) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(info.m_strFileName, c.fileName) << c.arguments.join(' ').toStdString();
+    }
+    CCommandLineInfo printTo;
+    ParseCommandLine({"-pt", "a.str", "printer", "driver", "port"}, printTo);
+    EXPECT_EQ(printTo.m_strPrinterName, QStringLiteral("printer"));
+    EXPECT_EQ(printTo.m_strPortName, QStringLiteral("port"));
+}
+
+TEST(Startup, WithoutAFileTheOpenDialogAsksAndCancelEndsWithNoWindow) {
+    CParallaxisApp app;
+    int asked = 0;
+    app.m_runFileDialog = [&asked](QFileDialog& dialog) {
+        ++asked;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open"));
+        EXPECT_EQ(dialog.nameFilters(), (QStringList{"Star Data (*.str)", "All Files (*.*)"}));
+        EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Star Data (*.str)"));
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("str"));
+        return false;
+    };
+    EXPECT_TRUE(app.InitInstance({QStringLiteral("/Embedding")}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_FALSE(app.m_programFileName.isEmpty());
+    EXPECT_FALSE(app.m_programDir.isEmpty());
+}
+
+TEST(Startup, AChosenFileIsOpenedIntoTheMainWindow) {
+    StarFiles files;
+    const QString chosen = files.Make(QStringLiteral("chosen.str"));
+    CParallaxisApp app;
+    app.m_runFileDialog = [&chosen](QFileDialog& dialog) {
+        dialog.selectFile(chosen);
+        return true;
+    };
+    ReportCapture capture;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("-Embedding")}));
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(chosen));
+    EXPECT_EQ(app.GetMainFrame()->windowTitle(), QStringLiteral("chosen.str - Parallaxis"));
+}
+
+TEST(Startup, AViewFileArgumentOpensWithoutADialog) {
+    StarFiles files;
+    const QString view = files.MakeEmpty(QStringLiteral("saved.vew"));
+    CParallaxisApp app;
+    app.m_runFileDialog = [](QFileDialog&) {
+        ADD_FAILURE() << "the Open dialog was shown";
+        return false;
+    };
+    ReportCapture capture;  // the empty view file may be reported as damaged
+    app.InitInstance({QStringLiteral("/Embedding"), view});
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(view));
+}
+
+TEST(Startup, RecentFilesAreKeptMostRecentFirstWrittenAtExitAndReopenedFromTheMenu) {
+    ClearRecentFiles();
+    StarFiles files;
+    QStringList paths;
+    for (const char* name : {"a.str", "b.str", "c.str", "d.str", "e.str"}) {
+        paths << FullPath(files.Make(QString::fromLatin1(name)));
+    }
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), paths[0]}));
+    for (int i = 1; i < 5; ++i) {
+        app.OpenDocumentFile(paths[i]);
+    }
+    CMainFrame* frame = app.GetMainFrame();
+    QMenu* file = FindMenu(frame, QStringLiteral("&File"));
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    for (int i = 0; i < 4; ++i) {
+        QAction* entry = frame->GetCommandAction(ID_FILE_MRU_FILE1 + i);
+        EXPECT_TRUE(entry->isVisible());
+        EXPECT_TRUE(entry->isEnabled());
+        EXPECT_EQ(entry->text(), app.GetRecentFileList().GetMenuText(i));
+    }
+    EXPECT_EQ(app.GetRecentFileList().GetEntry(0), paths[4]);
+    EXPECT_EQ(app.GetRecentFileList().GetEntry(3), paths[1]);
+
+    // The second entry (d.str) reopens and moves to the top.
+    frame->GetCommandAction(ID_FILE_MRU_FILE1 + 1)->trigger();
+    EXPECT_EQ(frame->GetActiveDocument()->GetPathName(), paths[3]);
+    EXPECT_EQ(app.GetRecentFileList().GetEntry(0), paths[3]);
+
+    QSettings profile(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"));
+    EXPECT_FALSE(profile.contains(QStringLiteral("Recent File List/File1")));
+    app.ExitInstance();
+    profile.sync();
+    EXPECT_EQ(profile.value(QStringLiteral("Recent File List/File1")).toString(), paths[3]);
+    EXPECT_EQ(profile.value(QStringLiteral("Recent File List/File2")).toString(), paths[4]);
+    EXPECT_EQ(profile.value(QStringLiteral("Recent File List/File4")).toString(), paths[1]);
+
+    CParallaxisApp next;
+    next.m_runFileDialog = [](QFileDialog&) { return false; };
+    next.InitInstance({QStringLiteral("/Embedding")});
+    EXPECT_EQ(next.GetRecentFileList().GetEntry(0), paths[3]);
+    ClearRecentFiles();
+}
+
+TEST(Startup, TheRecentFileMenuShowsItsPlaceholderDisabledWhenEmpty) {
+    ClearRecentFiles();
+    StarFiles files;
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), files.Make("only.str")}));
+    app.GetRecentFileList().Remove(0);
+    QMenu* file = FindMenu(app.GetMainFrame(), QStringLiteral("&File"));
+    emit file->aboutToShow();
+    QAction* placeholder = app.GetMainFrame()->GetCommandAction(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(placeholder->text(), QStringLiteral("Recent File"));
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_FALSE(placeholder->isEnabled());
+    EXPECT_FALSE(app.GetMainFrame()->GetCommandAction(ID_FILE_MRU_FILE1 + 1)->isVisible());
+    ClearRecentFiles();
+}
+
+TEST(Startup, SwitchesThatOpenNoWindowEndWithoutOne) {
+    for (const char* word : {"/dde", "/Unregister", "-Unregserver"}) {
+        CParallaxisApp app;
+        app.m_runFileDialog = [](QFileDialog&) {
+            ADD_FAILURE() << "the Open dialog was shown";
+            return false;
+        };
+        EXPECT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), QString::fromLatin1(word)}));
+        EXPECT_EQ(app.GetMainFrame(), nullptr) << word;
+    }
+}
+
+TEST(Startup, PrintingTheNamedFileIsNotAvailableAndEndsAsAFailure) {
+    StarFiles files;
+    CParallaxisApp app;
+    ReportCapture capture;
+    EXPECT_FALSE(app.InitInstance({QStringLiteral("/Embedding"), QStringLiteral("/p"),
+                                   files.Make(QStringLiteral("print.str"))}));
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_FALSE(app.GetMainFrame()->isVisible());
+}
+
+TEST(Startup, TheSplashComesFirstUnlessEmbeddingOrAutomationSwitchItOff) {
+    StarFiles files;
+    const QString path = files.Make(QStringLiteral("splash.str"));
+    struct Case {
+        QStringList arguments;
+        bool splash;
+    };
+    const Case cases[] = {
+        {{path}, true},
+        {{QStringLiteral("/Embedding"), path}, false},
+        {{QStringLiteral("-Automation"), path}, false},
+    };
+    for (const Case& c : cases) {
+        CSplashWindow::HideSplash();
+        CParallaxisApp app;
+        ReportCapture capture;
+        ASSERT_TRUE(app.InitInstance(c.arguments));
+        EXPECT_EQ(CSplashWindow::Current() != nullptr, c.splash)
+            << c.arguments.join(' ').toStdString();
+        CSplashWindow::HideSplash();
+    }
+    // Without a file the splash stays up through the Open dialog.
+    CParallaxisApp app;
+    bool splashDuringDialog = false;
+    app.m_runFileDialog = [&splashDuringDialog](QFileDialog&) {
+        splashDuringDialog = CSplashWindow::Current() != nullptr;
+        return false;
+    };
+    CSplashWindow::EnableSplash(true);
+    app.InitInstance({});
+    EXPECT_TRUE(splashDuringDialog);
+    CSplashWindow::HideSplash();
+}
+
+TEST(Startup, AFileThatCannotBeOpenedEndsAsAFailureWithNoWindow) {
+    StarFiles files;
+    CParallaxisApp app;
+    ReportCapture capture;
+    EXPECT_FALSE(app.InitInstance(
+        {QStringLiteral("/Embedding"), files.Dir() + QStringLiteral("/missing.str")}));
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_TRUE(capture.messages[0].text.contains(QStringLiteral("missing.str")));
+}
+
+TEST(Startup, NewRenewsTheDocumentKeepingItsStarsAndSaveWritesNothing) {
+    StarFiles files;
+    const QString path = files.Make(QStringLiteral("kept.str"));
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), path}));
+    CMainFrame* frame = app.GetMainFrame();
+    auto* doc = static_cast<CParallaxisDoc*>(frame->GetActiveDocument());
+    const int stars = doc->GetStarCount();
+    EXPECT_GT(stars, 0);
+
+    EXPECT_TRUE(frame->GetRouter().Execute(ID_FILE_SAVE));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+
+    EXPECT_TRUE(frame->GetRouter().Execute(ID_FILE_NEW));
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(doc->GetStarCount(), stars);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Star - Parallaxis"));
+
+    // After New the same path is read again, being no longer the open one.
+    EXPECT_EQ(app.OpenDocumentFile(path), doc);
+    EXPECT_EQ(doc->GetPathName(), FullPath(path));
+}
+
+TEST(Startup, LoadStarListAsksWithTheSameDialogAndOpensTheChoice) {
+    StarFiles files;
+    const QString first = files.Make(QStringLiteral("first.str"));
+    const QString second = files.Make(QStringLiteral("second.str"));
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), first}));
+    QString title;
+    app.m_runFileDialog = [&second, &title](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.selectFile(second);
+        return true;
+    };
+    EXPECT_TRUE(app.GetMainFrame()->GetRouter().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(title, QStringLiteral("Open"));
+    EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(second));
+    EXPECT_EQ(app.GetMainFrame()->windowTitle(), QStringLiteral("second.str - Parallaxis"));
+}

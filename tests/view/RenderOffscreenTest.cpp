@@ -1,0 +1,189 @@
+#include <QCoreApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <cstdlib>
+
+#include "res/ResourceIds.h"
+#include "tests/fixtures/ReportCapture.h"
+#include "tests/view/RenderFixture.h"
+
+namespace {
+
+constexpr QRgb kGrey = 0xFF808080;
+
+class RenderOffscreen : public RenderFixture {
+protected:
+    // Flat map of (w, h) units at scale s, with the memory context ready.
+    void FlatMap(int w, int h, double s) {
+        SetBounds(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0, -1, 1);
+        view->m_viewMode = kFlat;
+        view->m_scaleIndex = 1;
+        view->m_scale[1] = s;
+        view->m_memDC = std::make_unique<CDrawingSurface>();
+        view->m_memDCReady = 1;
+        view->m_pFrame = &controls;
+    }
+    QImage Paint(int w, int h) {
+        view->viewport()->resize(w, h);
+        QImage window(w, h, QImage::Format_RGB32);
+        window.fill(Qt::black);
+        QPainter painter(&window);
+        view->OnDraw(&painter);
+        return window;
+    }
+    void DropPendingExit() { QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall); }
+
+    FakeControls controls;
+};
+
+TEST_F(RenderOffscreen, PaintCentresTheImageWithTheOddPixelOnTheRight) {
+    FlatMap(101, 50, 1.0);
+    view->ResizeOffscreenBitmap();
+    ASSERT_EQ(view->m_imageRect, QRect(0, 0, 101, 50));
+    view->m_pImageBitmap->fill(0xFF0000FF);
+    const QImage window = Paint(200, 81);
+    // x0 = 49 with 50 grey columns on the right; y0 = 15 with 16 grey rows below.
+    for (int y = 0; y < 81; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool image = x >= 49 && x < 150 && y >= 15 && y < 65;
+            ASSERT_EQ(window.pixel(x, y), image ? 0xFF0000FF : kGrey) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(RenderOffscreen, LargeFlatMapScrolls) {
+    FlatMap(10, 8, 100.0);
+    view->resize(320, 220);
+    view->show();
+    QCoreApplication::processEvents();
+    QImage window(320, 220, QImage::Format_RGB32);
+    ASSERT_EQ(view->m_imageRect, QRect(0, 0, 1000, 800));
+    const QSize vp = view->viewport()->size();
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 1000 - vp.width());
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 800 - vp.height());
+
+    view->m_pImageBitmap->setPixel(100, 50, 0xFFFF0000);
+    view->m_pImageBitmap->setPixel(100 + vp.width() - 1, 50 + vp.height() - 1, 0xFF00FF00);
+    view->horizontalScrollBar()->setValue(100);
+    view->verticalScrollBar()->setValue(50);
+    view->viewport()->render(&window);
+    EXPECT_EQ(window.pixel(0, 0), 0xFFFF0000);
+    EXPECT_EQ(window.pixel(vp.width() - 1, vp.height() - 1), 0xFF00FF00);
+
+    // Out of the flat mode the image is the area without bars, and the bars go.
+    view->m_viewMode = kCrossEyed;
+    view->m_scaleIndex = 0;
+    view->ResizeOffscreenBitmap();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(view->m_imageRect.size(), view->viewport()->size());
+}
+
+TEST_F(RenderOffscreen, FlatScaleBacksOffUntilAnImageCanBeMade) {
+    FlatMap(10, 10, 100.0);
+    CParallaxisView::s_imageCreationFails = [](int w, int) { return w > 45; };
+    view->ResizeOffscreenBitmap();
+    std::vector<std::pair<int, int>> expected;
+    for (int s : {90, 80, 70, 60, 50, 40, 30, 20, 10, 9, 8, 7, 6, 5, 4}) {
+        expected.push_back({IDC_SCALE_SPIN, s});
+    }
+    EXPECT_EQ(controls.sets, expected);
+    EXPECT_DOUBLE_EQ(view->m_scale[1], 4.0);
+    EXPECT_EQ(view->m_imageRect, QRect(0, 0, 40, 40));
+    EXPECT_EQ(view->m_imageWidth, 40);
+    EXPECT_EQ(view->m_pImageBitmap->size(), QSize(40, 40));
+}
+
+TEST_F(RenderOffscreen, OversizedImagesCountAsOnesThatCannotBeMade) {
+    struct Case {
+        int w, h;
+        QSize firstTried;  // the first size that passes the size rules
+    };
+    // 400 units at 100 ask for 40000 pixels; 300 x 300 at 40 ask for 576 MB.
+    for (const Case& c : {Case{400, 1, QSize(32000, 80)}, Case{300, 300, QSize(9000, 9000)}}) {
+        FlatMap(c.w, c.h, 100.0);
+        std::vector<QSize> tried;
+        CParallaxisView::s_imageCreationFails = [&](int w, int h) {
+            tried.push_back(QSize(w, h));
+            return w > 500;
+        };
+        view->ResizeOffscreenBitmap();
+        ASSERT_FALSE(tried.empty());
+        EXPECT_EQ(tried.front(), c.firstTried);
+        EXPECT_TRUE(view->m_pImageBitmap);
+        EXPECT_EQ(controls.sets.back(), std::make_pair(IDC_SCALE_SPIN, 1)) << c.w;
+        controls.sets.clear();
+    }
+}
+
+TEST_F(RenderOffscreen, NoImageAtAllIsReportedAndNothingIsDrawn) {
+    CParallaxisView::s_imageCreationFails = [](int, int) { return true; };
+    for (short mode : {kFlat, kCrossEyed}) {
+        ReportCapture capture;
+        SetUp();
+        FlatMap(10, 10, 100.0);
+        view->m_viewMode = mode;
+        view->m_scaleIndex = mode == kFlat ? 1 : 0;
+        view->ResizeOffscreenBitmap();
+        DropPendingExit();
+        ASSERT_EQ(capture.messages.size(), 1u);
+        EXPECT_EQ(capture.messages[0].text, "Not enough memory to create bitmap!");
+        EXPECT_EQ(capture.messages[0].icon, px::MessageIcon::Exclamation);
+        EXPECT_TRUE(view->m_bitmapFailed);
+        EXPECT_FALSE(view->m_pImageBitmap);
+        // Only the flat mode lowers its scale; no further attempt or message follows.
+        EXPECT_EQ(controls.sets.size(), mode == kFlat ? 18u : 0u);
+        view->ResizeOffscreenBitmap();
+        view->RenderImage();
+        EXPECT_EQ(capture.messages.size(), 1u);
+        EXPECT_EQ(Paint(50, 50).pixel(25, 25), kGrey);
+        controls.sets.clear();
+    }
+}
+
+TEST_F(RenderOffscreen, NoImageEndsTheEventLoopWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ReportCapture capture;
+            FlatMap(10, 10, 100.0);
+            CParallaxisView::s_imageCreationFails = [](int, int) { return true; };
+            view->ResizeOffscreenBitmap();
+            std::exit(QCoreApplication::exec() == 1 && capture.messages.size() == 1 ? 1 : 2);
+        },
+        testing::ExitedWithCode(1), "");
+}
+
+// A frame that is also the viewpoint controls, as the main frame is.
+class FrameWidget : public QWidget, public FakeControls {};
+
+TEST_F(RenderOffscreen, InitialUpdateFindsTheFrameAndMakesTheImageOnce) {
+    FrameWidget frame;
+    auto* child = new CParallaxisView(&frame);
+    child->SetDocument(doc.get());
+    child->m_viewMode = kCrossEyed;
+    child->m_scaleIndex = 0;
+    frame.resize(420, 330);
+    child->resize(400, 300);
+
+    child->OnSize(400, 300);  // before the initial update: layout only
+    EXPECT_FALSE(child->m_memDCReady);
+    EXPECT_FALSE(child->m_pImageBitmap);
+
+    child->OnInitialUpdate();
+    EXPECT_EQ(child->m_pFrame, static_cast<IViewpointControls*>(&frame));
+    EXPECT_EQ(child->m_imageRect.size(), child->maximumViewportSize());
+    EXPECT_EQ(child->m_imageWidth, child->maximumViewportSize().width());
+    EXPECT_EQ(child->m_eye[0], (Vector3{-0.5, 0, 6.5}));
+    EXPECT_EQ(child->m_eye[1], (Vector3{0.5, 0, 6.5}));
+    EXPECT_EQ(child->m_clientRect, QRect(0, 0, 420, 330));
+    EXPECT_TRUE(child->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    const CDrawingSurface* context = child->m_memDC.get();
+    child->OnInitialUpdate();
+    EXPECT_EQ(child->m_memDC.get(), context);
+    EXPECT_EQ(context->GetBitmap(), child->m_pImageBitmap.get());
+}
+
+}  // namespace
