@@ -93,13 +93,17 @@ void CProgressDialog::OnInitDialog() {
     m_count = 0;
 }
 
+// The bar and the text follow the first, the last and every due step; the window is
+// painted only at due steps, since one paint costs as much as many lines.
 void CProgressDialog::StepProgress() {
     ++m_count;
-    const bool clockDue = m_count % kStepsPerClockReading == 0;
-    if (m_count == 1 || m_count == m_max ||
-        (clockDue && m_sinceShown.hasExpired(kRepaintMilliseconds))) {
+    const bool due =
+        m_count % kStepsPerClockReading == 0 && m_sinceShown.hasExpired(kRepaintMilliseconds);
+    if (m_count == 1 || m_count == m_max || due) {
         m_progress->setValue(std::min(m_count, m_progress->maximum()));
         m_text->setText(QStringLiteral("%1%2").arg(m_prefix).arg(m_count));
+    }
+    if (due) {
         ShowProgress();
     }
 }
