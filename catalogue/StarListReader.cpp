@@ -129,21 +129,24 @@ StarTextReader::StarTextReader(QIODevice& file) : m_file(file) {}
 
 bool StarTextReader::NextLine(QByteArrayView& line) {
     for (;;) {
-        const char* begin = m_buffer.constData() + m_begin;
-        if (const void* lf = std::memchr(begin, '\n', m_end - m_begin)) {
+        const char* data = m_buffer.constData();
+        if (const void* lf = std::memchr(data + m_scanned, '\n', m_end - m_scanned)) {
+            const char* begin = data + m_begin;
             const char* lineEnd = static_cast<const char*>(lf);
-            m_begin = lineEnd - m_buffer.constData() + 1;
+            m_begin = m_scanned = lineEnd - data + 1;
             if (lineEnd > begin && lineEnd[-1] == '\r') {
                 --lineEnd;
             }
             line = QByteArrayView(begin, lineEnd);
             return true;
         }
+        // A long line is searched once, not again with every block that it grows by.
+        m_scanned = m_end;
         if (m_atEnd) {
             if (m_begin == m_end) {
                 return false;
             }
-            line = QByteArrayView(begin, m_end - m_begin);
+            line = QByteArrayView(data + m_begin, m_end - m_begin);
             m_begin = m_end;
             return true;
         }
@@ -152,25 +155,22 @@ bool StarTextReader::NextLine(QByteArrayView& line) {
 }
 
 // Moves the unfinished line to the front and reads the next block after it.
-bool StarTextReader::Fill() {
+void StarTextReader::Fill() {
     const qsizetype kept = m_end - m_begin;
     if (m_begin > 0 && kept > 0) {
         std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, kept);
     }
+    m_scanned -= m_begin;
     m_begin = 0;
     m_end = kept;
     if (m_buffer.size() < kept + kBlockSize) {
         m_buffer.resize(kept + kBlockSize);
     }
     const qint64 got = m_file.read(m_buffer.data() + m_end, kBlockSize);
-    if (got < 0) {
-        m_failed = true;
+    if (got <= 0) {
+        m_failed = got < 0;
         m_atEnd = true;
-        return false;
-    }
-    if (got == 0) {
-        m_atEnd = true;
-        return false;
+        return;
     }
     const char* block = m_buffer.constData() + m_end;
     if (const void* z = std::memchr(block, kCtrlZ, got)) {
@@ -179,7 +179,6 @@ bool StarTextReader::Fill() {
     } else {
         m_end += got;
     }
-    return true;
 }
 
 StarRecordHook SetStarRecordHook(StarRecordHook hook) {

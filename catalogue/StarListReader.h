@@ -43,11 +43,12 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    bool Fill();
+    void Fill();
 
     QIODevice& m_file;
     QByteArray m_buffer;
-    qsizetype m_begin = 0;
+    qsizetype m_begin = 0;    // where the next line starts
+    qsizetype m_scanned = 0;  // searched for a line feed up to here
     qsizetype m_end = 0;
     bool m_atEnd = false;
     bool m_failed = false;
