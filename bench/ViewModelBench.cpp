@@ -5,6 +5,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "view/ParallaxisView.h"
@@ -16,17 +18,31 @@ constexpr double kMeanWithinLimit = 5.0;
 
 // Stars spread uniformly through a cube sized so that about five lie within the line limit
 // of each star, whatever the count.
+// With `clusters`, the same density holds inside 64 small balls far apart, so the stars share
+// few cells of an even grid.
 struct Scene {
-    explicit Scene(int count) {
+    Scene(int count, bool clusters) {
         const double ballVolume = 4.0 / 3.0 * M_PI * kLineLimit * kLineLimit * kLineLimit;
         const double side = std::cbrt(count * ballVolume / kMeanWithinLimit);
         std::mt19937 rng(count);
         std::uniform_real_distribution<double> coord(-side / 2, side / 2);
+        std::uniform_real_distribution<double> far(-1e4, 1e4);
+        std::vector<Vector3> centres(64);
+        for (Vector3& c : centres) {
+            c = {far(rng), far(rng), far(rng)};
+        }
+        const double clusterScale = 1.0 / std::cbrt(64.0);
         for (int i = 0; i < count; ++i) {
             CStarRecord star;
             const std::string name = std::to_string(i);
             star.m_strName = QByteArray(std::string(8 - name.size(), '0').c_str()) + name.c_str();
             star.m_position[0] = {coord(rng), coord(rng), coord(rng)};
+            if (clusters) {
+                const Vector3& c = centres[i % 64];
+                const Vector3& p = star.m_position[0];
+                star.m_position[0] = {c.x + p.x * clusterScale, c.y + p.y * clusterScale,
+                                      c.z + p.z * clusterScale};
+            }
             star.m_position[1] = star.m_position[0];
             star.m_class = static_cast<short>(i % 8);
             doc.InsertStarSorted(star);
@@ -42,17 +58,17 @@ struct Scene {
     CParallaxisView view;
 };
 
-Scene& SceneOf(int count) {
-    static std::map<int, std::unique_ptr<Scene>> scenes;
-    auto& scene = scenes[count];
+Scene& SceneOf(int count, bool clusters = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<Scene>> scenes;
+    auto& scene = scenes[{count, clusters}];
     if (!scene) {
-        scene = std::make_unique<Scene>(count);
+        scene = std::make_unique<Scene>(count, clusters);
     }
     return *scene;
 }
 
 void BM_BuildLimitLines(benchmark::State& state) {
-    CParallaxisView& view = SceneOf(static_cast<int>(state.range(0))).view;
+    CParallaxisView& view = SceneOf(static_cast<int>(state.range(0)), state.range(1)).view;
     for (auto _ : state) {
         view.ClearStarLines();
         view.BuildLimitLines();
@@ -61,7 +77,7 @@ void BM_BuildLimitLines(benchmark::State& state) {
 }
 
 void BM_BuildClosestNeighborLines(benchmark::State& state) {
-    CParallaxisView& view = SceneOf(static_cast<int>(state.range(0))).view;
+    CParallaxisView& view = SceneOf(static_cast<int>(state.range(0)), state.range(1)).view;
     for (auto _ : state) {
         view.ClearStarLines();
         view.BuildClosestNeighborLines();
@@ -87,7 +103,18 @@ void BM_ComputeOriginDistances(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildLimitLines)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildClosestNeighborLines)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
+// Second argument 1: the clustered scene, searched with the k-d tree.
+BENCHMARK(BM_BuildLimitLines)
+    ->Args({4096, 0})
+    ->Args({32768, 0})
+    ->Args({4096, 1})
+    ->Args({32768, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildClosestNeighborLines)
+    ->Args({4096, 0})
+    ->Args({32768, 0})
+    ->Args({4096, 1})
+    ->Args({32768, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeProjection)->Arg(4096)->Arg(32768)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeOriginDistances)->Arg(4096)->Arg(32768)->Unit(benchmark::kMicrosecond);

@@ -150,6 +150,10 @@ void CParallaxisView::SetScrollSizes(int width, int height) {
     };
     setUp(horizontalScrollBar(), width, visibleWidth);
     setUp(verticalScrollBar(), height, visibleHeight);
+    if (m_centreScroll) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() / 2);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum() / 2);
+    }
 }
 
 namespace {
@@ -176,6 +180,8 @@ void CParallaxisView::OnInitialUpdate() {
         m_memDC = std::make_unique<CDrawingSurface>();
         m_memDCReady = 1;
     }
+    // A map larger than the window opens on its middle, where the origin is, not on a corner.
+    m_centreScroll = true;
     ResizeOffscreenBitmap();
     m_clientRect = FrameClientRect(this);
     m_eye[0] = {-0.5, 0.0, 6.5};
@@ -214,6 +220,7 @@ void CParallaxisView::OnDraw(QPainter* pDC) {
 }
 
 void CParallaxisView::paintEvent(QPaintEvent*) {
+    m_centreScroll = false;
     QPainter painter(viewport());
     // Scrolling shifts the copy, as the framework's scroll view shifts the origin.
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());

@@ -190,6 +190,8 @@ public:
     QRect m_imageRect;
     QRect m_clientRect;
     QSize m_scrollSize;
+    // Set by the initial update: the scroll position is centred until the window is painted.
+    bool m_centreScroll = false;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
     // Star names as label texts, by star index; an entry is remade when the catalogue's name

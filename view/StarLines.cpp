@@ -1,15 +1,15 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "view/ParallaxisView.h"
+#include "view/StarGrid.h"
 #include "view/StarTree.h"
 #include "view/VectorMath.h"
 
 namespace {
 
-// Closest-neighbour lines are drawn only to stars nearer than this.
+// A closest-neighbour line reaches no farther than this starting minimum.
 constexpr double kClosestStartMin = 9999999.0;
 
 bool IsFinite(const Vector3& p) {
@@ -17,10 +17,11 @@ bool IsFinite(const Vector3& p) {
 }
 
 // A star with a non-finite coordinate is never within a finite distance of another (its
-// distances are infinite or NaN), so the tree leaves it out without changing any answer.
-std::vector<CStarTree::Entry> FiniteEntries(const CParallaxisDoc& doc,
-                                            const std::vector<char>& shown, int coordType) {
-    std::vector<CStarTree::Entry> entries;
+// distances are infinite or NaN), so the indexes leave it out without changing any answer.
+std::vector<StarEntry> FiniteEntries(const CParallaxisDoc& doc, const std::vector<char>& shown,
+                                     int coordType) {
+    std::vector<StarEntry> entries;
+    entries.reserve(shown.size());
     for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
         const Vector3& p = doc.GetStarPosition(i, coordType);
         if (shown[i] && IsFinite(p)) {
@@ -28,6 +29,25 @@ std::vector<CStarTree::Entry> FiniteEntries(const CParallaxisDoc& doc,
         }
     }
     return entries;
+}
+
+std::vector<char> ShownStars(const CParallaxisView& view, int count) {
+    std::vector<char> shown(count);
+    for (int i = 0; i < count; ++i) {
+        shown[i] = static_cast<char>(view.IsStarShown(i));
+    }
+    return shown;
+}
+
+// Runs a search on the grid when the stars spread evenly enough for it, else on the k-d tree.
+template <class Search>
+void SearchIndex(std::vector<StarEntry> entries, Search search) {
+    CStarGrid grid(std::move(entries));
+    if (grid.IsBalanced()) {
+        search(grid);
+    } else {
+        search(CStarTree(grid.TakeEntries()));
+    }
 }
 
 }  // namespace
@@ -70,10 +90,7 @@ void CParallaxisView::BuildLimitLines() {
         return;
     }
     const int n = m_pDoc->GetStarCount();
-    std::vector<char> shown(n);
-    for (int i = 0; i < n; ++i) {
-        shown[i] = static_cast<char>(IsStarShown(i));
-    }
+    const std::vector<char> shown = ShownStars(*this, n);
 
     if (std::isinf(limit)) {
         // Every pair with a distance at all qualifies, so there is nothing to prune.
@@ -95,30 +112,32 @@ void CParallaxisView::BuildLimitLines() {
         return;
     }
 
-    // Each pair is found once; its line runs from the higher index to the lower, and the
-    // lines are then put in order of that higher index, then the lower.
-    const CStarTree tree(FiniteEntries(*m_pDoc, shown, m_coordType));
-    std::vector<CStarTree::Pair> pairs;
-    tree.FindPairsWithin(limit, pairs);
-    std::vector<CStarLine> found;
-    found.reserve(pairs.size());
-    std::vector<int> firstOf(n + 1, 0);
-    for (const CStarTree::Pair& pair : pairs) {
-        const int j = std::max(pair.first, pair.second);
-        found.emplace_back(j, std::min(pair.first, pair.second), pair.distance);
-        ++firstOf[j + 1];
-    }
-    for (int j = 0; j < n; ++j) {
-        firstOf[j + 1] += firstOf[j];
-    }
+    // The pairs are appended as found, then ordered through the room after them: each line
+    // turned to run from its higher index j to its lower k, counted into place by j, and
+    // sorted by k within each j. The set keeps that room for the next rebuild.
     const std::size_t base = m_lineSet.size();
-    m_lineSet.resize(base + found.size());
-    std::vector<int> next(firstOf.begin(), firstOf.end() - 1);
-    for (const CStarLine& line : found) {
-        m_lineSet[base + next[line.m_fromStar]++] = line;
+    SearchIndex(FiniteEntries(*m_pDoc, shown, m_coordType),
+                [&](const auto& index) { index.FindPairsWithin(limit, m_lineSet); });
+    const std::size_t count = m_lineSet.size() - base;
+    std::vector<int> next(n + 1, 0);
+    for (std::size_t i = base; i < base + count; ++i) {
+        const CStarLine& line = m_lineSet[i];
+        ++next[std::max(line.m_fromStar, line.m_toStar) + 1];
     }
     for (int j = 0; j < n; ++j) {
-        std::sort(m_lineSet.begin() + base + firstOf[j], m_lineSet.begin() + base + firstOf[j + 1],
+        next[j + 1] += next[j];
+    }
+    const std::vector<int> startOf = next;
+    m_lineSet.resize(base + 2 * count);
+    for (std::size_t i = base; i < base + count; ++i) {
+        const CStarLine& line = m_lineSet[i];
+        const int j = std::max(line.m_fromStar, line.m_toStar);
+        m_lineSet[base + count + next[j]++] =
+            CStarLine(j, std::min(line.m_fromStar, line.m_toStar), line.m_length);
+    }
+    m_lineSet.erase(m_lineSet.begin() + base, m_lineSet.begin() + base + count);
+    for (int j = 0; j < n; ++j) {
+        std::sort(m_lineSet.begin() + base + startOf[j], m_lineSet.begin() + base + startOf[j + 1],
                   [](const CStarLine& a, const CStarLine& b) { return a.m_toStar < b.m_toStar; });
     }
 }
@@ -128,14 +147,11 @@ void CParallaxisView::BuildClosestNeighborLines() {
         return;
     }
     const int n = m_pDoc->GetStarCount();
-    std::vector<char> shown(n);
-    for (int i = 0; i < n; ++i) {
-        shown[i] = static_cast<char>(IsStarShown(i));
-    }
+    const std::vector<char> shown = ShownStars(*this, n);
 
-    const CStarTree tree(FiniteEntries(*m_pDoc, shown, m_coordType));
-    std::vector<CStarTree::Match> nearest(n, CStarTree::Match{-1, 0.0});
-    tree.FindAllNearest(kClosestStartMin, nearest);
+    std::vector<StarMatch> nearest(n, StarMatch{-1, 0.0});
+    SearchIndex(FiniteEntries(*m_pDoc, shown, m_coordType),
+                [&](const auto& index) { index.FindAllNearest(kClosestStartMin, nearest); });
     for (int p = 0; p < n; ++p) {
         if (nearest[p].index != -1) {
             m_lineSet.emplace_back(p, nearest[p].index, nearest[p].distance);

@@ -186,4 +186,21 @@ TEST_F(RenderOffscreen, InitialUpdateFindsTheFrameAndMakesTheImageOnce) {
     EXPECT_EQ(context->GetBitmap(), child->m_pImageBitmap.get());
 }
 
+TEST_F(RenderOffscreen, LargeFlatMapOpensOnItsMiddleUntilFirstPainted) {
+    FlatMap(10, 8, 100.0);
+    view->resize(120, 90);  // a window not yet laid out
+    view->OnInitialUpdate();
+    view->resize(320, 220);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->maximum() / 2);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum() / 2);
+
+    // Once painted, the user's scroll position stays through later resizes.
+    view->horizontalScrollBar()->setValue(0);
+    view->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -234,6 +235,56 @@ TEST(StarLines, IndexedBuildersMatchThePlainRules) {
         view.RebuildStarLines();
         ASSERT_EQ(view.m_lineSet, PlainLines(view))
             << "round " << round << ", " << n << " stars, limit " << view.m_lineLimit;
+    }
+}
+
+// Deeper trees: one position shared by every star, a lattice full of equal distances, and
+// clusters at the far ends of the number range with non-finite stars among them.
+TEST(StarLines, LargeAwkwardCataloguesMatchThePlainRules) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::mt19937 rng(7);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const struct {
+        const char* name;
+        double limit;
+        std::function<Vector3(int)> star;
+    } cases[] = {
+        {"one shared position", 0.0,
+         [](int) {
+             return Vector3{1.5, -2.0, 0.25};
+         }},
+        {"lattice", 0.1,
+         [](int i) {
+             return Vector3{i % 12 * 0.1, i / 12 % 12 * 0.1, i / 144 * 0.1};
+         }},
+        {"far clusters", 1e299,
+         [&](int i) {
+             const double scales[] = {1e300, -1e300, 1e-300, 1.0, 1e154};
+             const double s = scales[i % 5];
+             if (i % 97 == 0) {
+                 return Vector3{std::nan(""), 0, 0};
+             }
+             if (i % 89 == 0) {
+                 return Vector3{0, inf, 0};
+             }
+             return Vector3{s * uniform(0.5, 0.6), s * uniform(0.5, 0.6), s * uniform(-1, 1)};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewWithDoc f;
+        for (int i = 0; i < 1728; ++i) {
+            f.AddStar(c.star(i), static_cast<short>(i % 8));
+        }
+        f.view.m_showClass[3] = 0;
+        f.view.m_showLineClosest = 1;
+        f.view.m_showLineLimit = 1;
+        f.view.m_lineLimit = c.limit;
+        f.view.RebuildStarLines();
+        EXPECT_FALSE(f.view.m_lineSet.empty());
+        EXPECT_EQ(f.view.m_lineSet, PlainLines(f.view));
     }
 }
 

@@ -150,4 +150,15 @@ TEST_F(ViewSettings, WriteColorSettingAndDefaults) {
     EXPECT_EQ(settings.value("Color/AxisColorR").toInt(), 1);
 }
 
+TEST_F(ViewSettings, StarPicturesByClass) {
+    CParallaxisView view;
+    const int ids[8] = {137, 132, 138, 133, 134, 135, 136, 131};  // O B A F G K M X
+    for (int c = 0; c < 8; ++c) {
+        const QImage expected(QStringLiteral(":/images/star%1.png").arg(ids[c]));
+        ASSERT_FALSE(expected.isNull()) << ids[c];
+        EXPECT_EQ(view.m_classBitmaps[c].size(), QSize(15, 15)) << c;
+        EXPECT_EQ(view.m_classBitmaps[c], expected) << c;
+    }
+}
+
 }  // namespace
