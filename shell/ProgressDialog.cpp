@@ -14,8 +14,8 @@ namespace {
 constexpr int kTextId = 1087;
 constexpr int kBarId = 1086;
 
-// The bar and the text are brought up to date and painted at most this often, so that a
-// load is not slowed by drawing every step.
+// The window is painted at most this often, so that a load is not slowed by drawing every
+// step.
 constexpr qint64 kRepaintMilliseconds = 30;
 // Reading the clock costs more than a step; it is read every this many steps.
 constexpr int kStepsPerClockReading = 64;
@@ -97,6 +97,9 @@ void CProgressDialog::OnInitDialog() {
 // painted only at due steps, since one paint costs as much as many lines.
 void CProgressDialog::StepProgress() {
     ++m_count;
+    if (!m_text) {
+        return;  // no window yet
+    }
     const bool due =
         m_count % kStepsPerClockReading == 0 && m_sinceShown.hasExpired(kRepaintMilliseconds);
     if (m_count == 1 || m_count == m_max || due) {
