@@ -54,6 +54,7 @@ public:
     Vector3 m_planeCorner[3][4][2];  // [plane X-Y, X-Z, Y-Z][corner][coordinate type]
 
 private:
+    void SortStarsByName();
     void SetPlaneBounds();
 
     std::vector<CStarRecord> m_starList;

@@ -108,19 +108,10 @@ short StarClassFromLetter(char letter) {
     return kUnknownClass;
 }
 
-QByteArrayView StarNameField(QByteArrayView line) {
-    return CutField(line, starcols::kNameStart, starcols::kNameWidth);
-}
-
 CStarRecord ParseStarLine(QByteArrayView line) {
-    CStarRecord star = ParseStarFields(line);
-    star.m_strName = StarNameField(line).toByteArray();
-    return star;
-}
-
-CStarRecord ParseStarFields(QByteArrayView line) {
     using namespace starcols;
     CStarRecord star;
+    star.m_strName = CutField(line, kNameStart, kNameWidth).toByteArray();
     for (int type = 0; type < 2; ++type) {
         const qsizetype start = kPositionStart[type];
         star.m_position[type] = {
@@ -138,21 +129,24 @@ StarTextReader::StarTextReader(QIODevice& file) : m_file(file) {}
 
 bool StarTextReader::NextLine(QByteArrayView& line) {
     for (;;) {
-        const char* begin = m_buffer.constData() + m_begin;
-        if (const void* lf = std::memchr(begin, '\n', m_end - m_begin)) {
+        const char* data = m_buffer.constData();
+        if (const void* lf = std::memchr(data + m_scanned, '\n', m_end - m_scanned)) {
+            const char* begin = data + m_begin;
             const char* lineEnd = static_cast<const char*>(lf);
-            m_begin = lineEnd - m_buffer.constData() + 1;
+            m_begin = m_scanned = lineEnd - data + 1;
             if (lineEnd > begin && lineEnd[-1] == '\r') {
                 --lineEnd;
             }
             line = QByteArrayView(begin, lineEnd);
             return true;
         }
+        // A long line is searched once, not again with every block that it grows by.
+        m_scanned = m_end;
         if (m_atEnd) {
             if (m_begin == m_end) {
                 return false;
             }
-            line = QByteArrayView(begin, m_end - m_begin);
+            line = QByteArrayView(data + m_begin, m_end - m_begin);
             m_begin = m_end;
             return true;
         }
@@ -161,25 +155,22 @@ bool StarTextReader::NextLine(QByteArrayView& line) {
 }
 
 // Moves the unfinished line to the front and reads the next block after it.
-bool StarTextReader::Fill() {
+void StarTextReader::Fill() {
     const qsizetype kept = m_end - m_begin;
     if (m_begin > 0 && kept > 0) {
         std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, kept);
     }
+    m_scanned -= m_begin;
     m_begin = 0;
     m_end = kept;
     if (m_buffer.size() < kept + kBlockSize) {
         m_buffer.resize(kept + kBlockSize);
     }
     const qint64 got = m_file.read(m_buffer.data() + m_end, kBlockSize);
-    if (got < 0) {
-        m_failed = true;
+    if (got <= 0) {
+        m_failed = got < 0;
         m_atEnd = true;
-        return false;
-    }
-    if (got == 0) {
-        m_atEnd = true;
-        return false;
+        return;
     }
     const char* block = m_buffer.constData() + m_end;
     if (const void* z = std::memchr(block, kCtrlZ, got)) {
@@ -188,7 +179,6 @@ bool StarTextReader::Fill() {
     } else {
         m_end += got;
     }
-    return true;
 }
 
 StarRecordHook SetStarRecordHook(StarRecordHook hook) {
@@ -207,104 +197,6 @@ int CountLines(QIODevice& file, bool& failed) {
     }
     failed = counter.Failed();
     return count;
-}
-
-// The names of one load side by side in fixed slots, until the stars are in order.
-class NameSlots {
-public:
-    void Reserve(int count) {
-        m_bytes.reserve(std::size_t(count) * starcols::kNameWidth);
-        m_sizes.reserve(count);
-    }
-    void Add(QByteArrayView name) {
-        const std::size_t at = m_bytes.size();
-        m_bytes.resize(at + starcols::kNameWidth);
-        std::memcpy(m_bytes.data() + at, name.data(), name.size());
-        m_sizes.push_back(static_cast<std::uint8_t>(name.size()));
-    }
-    int Count() const { return static_cast<int>(m_sizes.size()); }
-    QByteArrayView At(int index) const {
-        return {m_bytes.data() + std::size_t(index) * starcols::kNameWidth, m_sizes[index]};
-    }
-
-private:
-    std::vector<char> m_bytes;
-    std::vector<std::uint8_t> m_sizes;
-};
-
-// Unsigned bytes, then length: the order strcmp gives text.
-int CompareNames(QByteArrayView a, QByteArrayView b) {
-    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
-    return order != 0 ? order : int(a.size() > b.size()) - int(a.size() < b.size());
-}
-
-// A star's place in the sort: its name's first eight bytes as one number (most significant
-// first, so numbers order as the bytes do) and its line, which decides between equal names.
-struct SortKey {
-    quint64 prefix;
-    int index;
-};
-
-quint64 NamePrefix(QByteArrayView name) {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, name.data(), std::min<qsizetype>(name.size(), 8));
-    quint64 prefix = 0;
-    for (unsigned char b : bytes) {
-        prefix = prefix << 8 | b;
-    }
-    return prefix;
-}
-
-// The lines in name order; equal names keep their file order.
-std::vector<int> NameOrder(const NameSlots& names, int count) {
-    std::vector<SortKey> keys(count);
-    for (int i = 0; i < count; ++i) {
-        keys[i] = {NamePrefix(names.At(i)), i};
-    }
-    std::sort(keys.begin(), keys.end(), [&names](const SortKey& a, const SortKey& b) {
-        if (a.prefix != b.prefix) {
-            return a.prefix < b.prefix;
-        }
-        const int order = CompareNames(names.At(a.index), names.At(b.index));
-        return order != 0 ? order < 0 : a.index < b.index;
-    });
-    std::vector<int> order(count);
-    for (int i = 0; i < count; ++i) {
-        order[i] = keys[i].index;
-    }
-    return order;
-}
-
-// Puts star order[i] at place i, one cycle of the permutation at a time; spends `order`.
-void Permute(std::vector<CStarRecord>& stars, std::vector<int> order) {
-    for (int start = 0; start < int(order.size()); ++start) {
-        if (order[start] == start) {
-            continue;
-        }
-        CStarRecord held = std::move(stars[start]);
-        int to = start;
-        for (;;) {
-            const int from = std::exchange(order[to], to);
-            if (from == start) {
-                stars[to] = std::move(held);
-                break;
-            }
-            stars[to] = std::move(stars[from]);
-            to = from;
-        }
-    }
-}
-
-// Sorts the stars, read without their names, by the names of their lines, then names them.
-// The names are made in name order so that they lie in the heap in the order they are
-// released later: releasing them scattered costs more than the whole sort.
-void SortByName(std::vector<CStarRecord>& stars, const NameSlots& names) {
-    const int count = static_cast<int>(stars.size());
-    const std::vector<int> order = NameOrder(names, count);
-    Permute(stars, order);
-    for (int i = 0; i < count; ++i) {
-        stars[i].m_strName = names.At(order[i]).toByteArray();
-    }
 }
 
 }  // namespace
@@ -330,15 +222,12 @@ void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     progress->Create();
     progress->SetPrefix(QStringLiteral("Loading Star #"));
 
-    int starNumber = 0;
-    bool outOfMemory = false;
-    NameSlots names;
     if (!readFailed) {
+        int starNumber = 0;
         try {
             m_starList.reserve(lineCount);
-            names.Reserve(lineCount);
         } catch (const std::bad_alloc&) {
-            // They grow as they go instead.
+            // The list grows as it goes instead.
         }
         StarTextReader reader(file);
         QByteArrayView line;
@@ -349,39 +238,92 @@ void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
                 if (g_starRecordHook) {
                     g_starRecordHook(starNumber);
                 }
-                CStarRecord star = ParseStarFields(line);
-                names.Add(StarNameField(line));
-                m_starList.push_back(std::move(star));
+                m_starList.push_back(ParseStarLine(line));
             }
             readFailed = reader.Failed();
         } catch (const std::bad_alloc&) {
-            outOfMemory = true;
+            px::ReportMessage(
+                QString::asprintf("Out of memory error while loading star #%d", starNumber),
+                px::MessageIcon::Exclamation);
         }
-    }
-    // A star whose name went in but whose record did not is left out.
-    m_starList.resize(std::min(GetStarCount(), names.Count()));
-    try {
-        SortByName(m_starList, names);
-    } catch (const std::bad_alloc&) {
-        outOfMemory = true;
-        ClearStars();  // no catalogue half in order or half named
-    }
-    if (outOfMemory) {
-        px::ReportMessage(
-            QString::asprintf("Out of memory error while loading star #%d", starNumber),
-            px::MessageIcon::Exclamation);
     }
     if (readFailed) {
         px::ReportFileReadError(path, file.errorString());
     }
     file.close();
 
+    SortStarsByName();
     SetPlaneBounds();
     if (m_pView) {
         m_pView->ComputeAxisEnds();
         m_pView->ComputeOriginDistances();
         m_pView->RebuildStarLines();
         m_pView->RecomputeProjection();
+    }
+}
+
+namespace {
+
+// A star's place in the sort: its name's first eight bytes as one number (most significant
+// first, so numbers order as the bytes do) and its line, which decides between equal names.
+struct SortKey {
+    quint64 prefix;
+    int index;
+};
+
+quint64 NamePrefix(const QByteArray& name) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, name.constData(), std::min<qsizetype>(name.size(), 8));
+    quint64 prefix = 0;
+    for (unsigned char b : bytes) {
+        prefix = prefix << 8 | b;
+    }
+    return prefix;
+}
+
+}  // namespace
+
+// Names compare byte by byte as unsigned values, as strcmp does; equal names keep their
+// file order. Sorting small keys rather than the records keeps the sort in the cache.
+void CParallaxisDoc::SortStarsByName() {
+    const int count = GetStarCount();
+    std::vector<SortKey> keys;
+    try {
+        keys.resize(count);
+    } catch (const std::bad_alloc&) {
+        // No room for the keys: the same order from a sort that needs none.
+        std::stable_sort(
+            m_starList.begin(), m_starList.end(),
+            [](const CStarRecord& a, const CStarRecord& b) { return a.m_strName < b.m_strName; });
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        keys[i] = {NamePrefix(m_starList[i].m_strName), i};
+    }
+    std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const QByteArray& nameA = m_starList[a.index].m_strName;
+        const QByteArray& nameB = m_starList[b.index].m_strName;
+        return nameA != nameB ? nameA < nameB : a.index < b.index;
+    });
+    // Each record moves once, following the cycles of the permutation.
+    for (int start = 0; start < count; ++start) {
+        if (keys[start].index == start) {
+            continue;
+        }
+        CStarRecord held = std::move(m_starList[start]);
+        int to = start;
+        for (;;) {
+            const int from = std::exchange(keys[to].index, to);
+            if (from == start) {
+                m_starList[to] = std::move(held);
+                break;
+            }
+            m_starList[to] = std::move(m_starList[from]);
+            to = from;
+        }
     }
 }
 

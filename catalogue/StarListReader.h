@@ -30,9 +30,6 @@ short StarClassFromLetter(char letter);
 
 // One line, without its line end, as a star.
 CStarRecord ParseStarLine(QByteArrayView line);
-// The same without the name, and the name columns alone.
-CStarRecord ParseStarFields(QByteArrayView line);
-QByteArrayView StarNameField(QByteArrayView line);
 
 // Reads a star list line by line in large blocks. A line ends at a line feed, which is
 // dropped together with a carriage return just before it; a Ctrl-Z ends the text.
@@ -46,11 +43,12 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    bool Fill();
+    void Fill();
 
     QIODevice& m_file;
     QByteArray m_buffer;
-    qsizetype m_begin = 0;
+    qsizetype m_begin = 0;    // where the next line starts
+    qsizetype m_scanned = 0;  // searched for a line feed up to here
     qsizetype m_end = 0;
     bool m_atEnd = false;
     bool m_failed = false;

@@ -14,9 +14,11 @@ namespace {
 constexpr int kTextId = 1087;
 constexpr int kBarId = 1086;
 
-// The bar and the text are brought up to date and painted at most this often, so that a
-// load is not slowed by drawing every step.
+// The window is painted at most this often, so that a load is not slowed by drawing every
+// step.
 constexpr qint64 kRepaintMilliseconds = 30;
+// Reading the clock costs more than a step; it is read every this many steps.
+constexpr int kStepsPerClockReading = 64;
 
 // Dialog units to pixels for the dialog's font: a quarter of the average character width
 // across, an eighth of the character height down.
@@ -91,11 +93,20 @@ void CProgressDialog::OnInitDialog() {
     m_count = 0;
 }
 
+// The bar and the text follow the first, the last and every due step; the window is
+// painted only at due steps, since one paint costs as much as many lines.
 void CProgressDialog::StepProgress() {
     ++m_count;
-    if (m_count == 1 || m_count == m_max || m_sinceShown.hasExpired(kRepaintMilliseconds)) {
+    if (!m_text) {
+        return;  // no window yet
+    }
+    const bool due =
+        m_count % kStepsPerClockReading == 0 && m_sinceShown.hasExpired(kRepaintMilliseconds);
+    if (m_count == 1 || m_count == m_max || due) {
         m_progress->setValue(std::min(m_count, m_progress->maximum()));
         m_text->setText(QStringLiteral("%1%2").arg(m_prefix).arg(m_count));
+    }
+    if (due) {
         ShowProgress();
     }
 }

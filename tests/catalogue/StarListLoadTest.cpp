@@ -337,19 +337,19 @@ TEST(ParallaxisDocOpen, DispatchesOnTheLowerCasedPath) {
     const struct {
         const char* name;
         Calls calls;
+        int stars;
     } cases[] = {
-        {"LOCAL.STR", {"star list"}},
-        {"maps.str/near.vew", {"star list", "view file"}},
-        {"Saved.VEW", {"view file"}},
-        {"notes.txt", {}},
+        {"LOCAL.STR", {"star list"}, 1},
+        {"maps.str/near.vew", {"star list", "view file"}, 1},
+        {"Saved.VEW", {"view file"}, 0},
+        {"notes.txt", {}, 0},
     };
     for (const auto& c : cases) {
         DispatchDoc doc;
         const QString path = folder.Write(c.name, star);
         EXPECT_TRUE(doc.OnOpenDocument(path)) << c.name;
         EXPECT_EQ(doc.calls, c.calls) << c.name;
-        EXPECT_EQ(doc.GetStarCount(), c.calls.empty() || c.calls[0] != "star list" ? 0 : 1)
-            << c.name;
+        EXPECT_EQ(doc.GetStarCount(), c.stars) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
 
 #include "shell/ProgressDialog.h"
@@ -66,8 +67,15 @@ TEST(ProgressDialog, StepsRunNoQueuedWorkOnceShown) {
     QTimer::singleShot(0, [&ran] { ++ran; });
     QMetaObject::invokeMethod(
         &dialog, [&ran] { ++ran; }, Qt::QueuedConnection);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 1; i < 64; ++i) {
         dialog.StepProgress();
+    }
+    QThread::msleep(40);  // so that step 64 is due to show itself
+    for (int i = 64; i <= 100; ++i) {
+        dialog.StepProgress();
+        if (i == 64) {
+            EXPECT_EQ(dialog.m_text->text(), "Loading Star #64");
+        }
     }
     EXPECT_EQ(ran, 0);
     QCoreApplication::processEvents();
