@@ -72,10 +72,20 @@ void WriteIcon(const QString& resource, const QString& category, const QString& 
     }
 }
 
+// Waited for (briefly), so the caches are current when the program's window appears and
+// nothing is left writing into the folder afterwards.
 void RunIfInstalled(const QString& program, const QString& folder) {
     const QString found = QStandardPaths::findExecutable(program);
-    if (!found.isEmpty()) {
-        QProcess::startDetached(found, {folder});
+    if (found.isEmpty()) {
+        return;
+    }
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(found, {folder});
+    if (process.waitForStarted(1000) && !process.waitForFinished(2000)) {
+        process.kill();
+        process.waitForFinished(500);
     }
 }
 
