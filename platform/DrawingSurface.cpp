@@ -708,18 +708,6 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
 
 // --- Text ---------------------------------------------------------------------------------
 
-// The ink of a text in one font: one bit per pixel, trimmed to the inked rows and columns.
-struct CPreparedText::Mask {
-    std::uint64_t font = 0;  // serial of the font in the text cache
-    int advance = 0;
-    int left = 0;  // ink box relative to the pen position on the base line
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int words = 0;  // 64-bit words per row
-    std::vector<std::uint64_t> bits;
-};
-
 namespace {
 
 // Serials are unique across surfaces and cache generations, so a prepared text can only match
@@ -753,7 +741,7 @@ struct CDrawingSurface::TextCache {
     static constexpr int kMaxAdvance = 32767;  // no image is wider
 
     std::vector<Font> fonts;
-    std::unordered_map<Key, std::shared_ptr<const Mask>, KeyHash> masks;
+    std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
     QImage scratch;
 
@@ -776,16 +764,17 @@ struct CDrawingSurface::TextCache {
         return fonts.back().serial;
     }
 
-    const std::shared_ptr<const Mask>& Get(const QFont& font, std::uint64_t serial,
-                                           const QFontMetrics& fm, const QString& text) {
+    const Mask& Get(const QFont& font, std::uint64_t serial, const QFontMetrics& fm,
+                    const QString& text) {
         Key key{serial, text};
         auto it = masks.find(key);
         if (it != masks.end()) {
             return it->second;
         }
-        auto mask = std::make_shared<Mask>(Render(font, fm, text));
-        mask->font = serial;
-        const std::size_t size = mask->bits.size() * sizeof(std::uint64_t) + 96;
+        Mask mask = Render(font, fm, text);
+        mask.font = serial;
+        const std::size_t size =
+            static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
         if (bytes + size > kMaxBytes) {
             masks.clear();  // prepared texts keep their own masks
             bytes = 0;
@@ -849,15 +838,17 @@ struct CDrawingSurface::TextCache {
         mask.width = lastColumn - firstColumn + 1;
         mask.height = lastRow - firstRow + 1;
         mask.words = (mask.width + 63) / 64;
-        mask.bits.assign(static_cast<std::size_t>(mask.words) * mask.height, 0);
+        auto ink =
+            std::make_shared<std::uint64_t[]>(static_cast<std::size_t>(mask.words) * mask.height);
         for (int row = 0; row < mask.height; ++row) {
-            std::uint64_t* bits = mask.bits.data() + static_cast<std::size_t>(row) * mask.words;
+            std::uint64_t* bits = ink.get() + static_cast<std::size_t>(row) * mask.words;
             for (int column = 0; column < mask.width; ++column) {
                 if (inked(firstColumn + column, firstRow + row)) {
                     bits[column / 64] |= std::uint64_t{1} << (column % 64);
                 }
             }
         }
+        mask.bits = std::move(ink);
         return mask;
     }
 };
@@ -904,7 +895,7 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
 
 const CPreparedText::Mask& CDrawingSurface::MaskOf(const QString& text) const {
     const FontInfo& font = CurrentFont();
-    return *m_text->Get(m_state.font, font.serial, *font.metrics, text);
+    return m_text->Get(m_state.font, font.serial, *font.metrics, text);
 }
 
 void CDrawingSurface::TextOut(int x, int y, const QString& text) {
@@ -920,9 +911,7 @@ CPreparedText CDrawingSurface::PrepareText(const QString& text) const {
     prepared.m_text = text;
     const FontInfo& font = CurrentFont();
     if (text.isEmpty()) {
-        auto empty = std::make_shared<CPreparedText::Mask>();
-        empty->font = font.serial;
-        prepared.m_mask = std::move(empty);
+        prepared.m_mask.font = font.serial;
     } else {
         prepared.m_mask = m_text->Get(m_state.font, font.serial, *font.metrics, text);
     }
@@ -930,7 +919,7 @@ CPreparedText CDrawingSurface::PrepareText(const QString& text) const {
 }
 
 bool CDrawingSurface::IsPrepared(const CPreparedText& text) const {
-    return text.m_mask && text.m_mask->font == CurrentFont().serial;
+    return text.m_mask.font == CurrentFont().serial;
 }
 
 void CDrawingSurface::TextOut(int x, int y, const CPreparedText& text) {
@@ -938,11 +927,7 @@ void CDrawingSurface::TextOut(int x, int y, const CPreparedText& text) {
         return;
     }
     const FontInfo& font = CurrentFont();
-    if (!text.m_mask || text.m_mask->font != font.serial) {
-        DrawMask(x, y, MaskOf(text.m_text), font);
-        return;
-    }
-    DrawMask(x, y, *text.m_mask, font);
+    DrawMask(x, y, text.m_mask.font == font.serial ? text.m_mask : MaskOf(text.m_text), font);
 }
 
 namespace {
@@ -1030,7 +1015,7 @@ void CDrawingSurface::DrawMask(int x, int y, const CPreparedText::Mask& mask,
             auto* line =
                 reinterpret_cast<P*>(m_bits + static_cast<qsizetype>(inkTop + row) * m_stride);
             const std::uint64_t* words =
-                mask.bits.data() + static_cast<std::size_t>(row) * mask.words;
+                mask.bits.get() + static_cast<std::size_t>(row) * mask.words;
             if (inside) {
                 StampRowUnclipped<P>(line + inkLeft, words, mask.words, value);
             } else {

@@ -60,8 +60,19 @@ public:
 
 private:
     friend class CDrawingSurface;
-    struct Mask;
-    std::shared_ptr<const Mask> m_mask;
+    // One bit per pixel over the inked rows and columns only; the bits are shared, the rest is
+    // kept here so that drawing touches nothing else.
+    struct Mask {
+        std::uint64_t font = 0;  // serial of the font in the surface's text cache; 0 for none
+        int advance = 0;
+        int left = 0;  // ink box relative to the pen position on the base line
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int words = 0;  // 64-bit words per row
+        std::shared_ptr<const std::uint64_t[]> bits;
+    };
+    Mask m_mask;
     QString m_text;
 };
 
