@@ -744,6 +744,24 @@ struct CDrawingSurface::TextCache {
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
     QImage scratch;
+    // Small masks are carved from shared blocks in the order they are made, so that labels
+    // drawn in that order read their ink as one stream.
+    static constexpr std::size_t kBlockWords = 8192;
+    std::shared_ptr<std::uint64_t[]> block;
+    std::size_t blockUsed = kBlockWords;
+
+    std::shared_ptr<std::uint64_t[]> AllocateInk(std::size_t words) {
+        if (words > kBlockWords / 8) {
+            return std::make_shared<std::uint64_t[]>(words);
+        }
+        if (blockUsed + words > kBlockWords) {
+            block = std::make_shared<std::uint64_t[]>(kBlockWords);
+            blockUsed = 0;
+        }
+        std::shared_ptr<std::uint64_t[]> ink(block, block.get() + blockUsed);
+        blockUsed += words;
+        return ink;
+    }
 
     void Clear() {
         fonts.clear();
@@ -838,8 +856,8 @@ struct CDrawingSurface::TextCache {
         mask.width = lastColumn - firstColumn + 1;
         mask.height = lastRow - firstRow + 1;
         mask.words = (mask.width + 63) / 64;
-        auto ink =
-            std::make_shared<std::uint64_t[]>(static_cast<std::size_t>(mask.words) * mask.height);
+        std::shared_ptr<std::uint64_t[]> ink =
+            AllocateInk(static_cast<std::size_t>(mask.words) * mask.height);
         for (int row = 0; row < mask.height; ++row) {
             std::uint64_t* bits = ink.get() + static_cast<std::size_t>(row) * mask.words;
             for (int column = 0; column < mask.width; ++column) {
