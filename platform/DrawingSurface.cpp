@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -216,6 +217,7 @@ QImage* CDrawingSurface::SelectBitmap(QImage* image) {
     QImage* previous = m_image;
     m_image = image;
     m_metrics.clear();
+    m_font = {};
     m_bits = nullptr;
     m_stride = 0;
     m_mono = false;
@@ -286,6 +288,7 @@ CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
 QFont CDrawingSurface::SelectFont(const QFont& font) {
     QFont previous = m_state.font;
     m_state.font = font;
+    m_font = {};
     return previous;
 }
 
@@ -705,36 +708,60 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
 
 // --- Text ---------------------------------------------------------------------------------
 
+namespace {
+
+// Serials are unique across surfaces and cache generations, so a prepared text can only match
+// the very font it was shaped for.
+std::atomic<std::uint64_t> g_nextFontSerial{1};
+
+}  // namespace
+
 // Text is rendered once per font and string into a one-bit ink mask, then stamped in the text
 // colour: the labels of a picture repeat from render to render, and shaping them anew each time
 // would dominate the render.
 struct CDrawingSurface::TextCache {
-    struct Mask {
-        int advance = 0;
-        int left = 0;  // ink box relative to the pen position on the base line
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        int words = 0;  // 64-bit words per row
-        std::vector<std::uint64_t> bits;
-    };
+    using Mask = CPreparedText::Mask;
     struct Key {
-        int font;
+        std::uint64_t font;
         QString text;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return qHash(k.text, k.font); }
+        std::size_t operator()(const Key& k) const {
+            return qHash(k.text, static_cast<std::size_t>(k.font));
+        }
+    };
+    struct Font {
+        QFont font;
+        std::uint64_t serial;
     };
 
     static constexpr std::size_t kMaxBytes = 64u << 20;
     static constexpr std::size_t kMaxFonts = 16;
     static constexpr int kMaxAdvance = 32767;  // no image is wider
 
-    std::vector<QFont> fonts;
+    std::vector<Font> fonts;
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
     QImage scratch;
+    // Small masks are carved from shared blocks in the order they are made, so that labels
+    // drawn in that order read their ink as one stream.
+    static constexpr std::size_t kBlockWords = 8192;
+    std::shared_ptr<std::uint64_t[]> block;
+    std::size_t blockUsed = kBlockWords;
+
+    std::shared_ptr<std::uint64_t[]> AllocateInk(std::size_t words) {
+        if (words > kBlockWords / 8) {
+            return std::make_shared<std::uint64_t[]>(words);
+        }
+        if (blockUsed + words > kBlockWords) {
+            block = std::make_shared<std::uint64_t[]>(kBlockWords);
+            blockUsed = 0;
+        }
+        std::shared_ptr<std::uint64_t[]> ink(block, block.get() + blockUsed);
+        blockUsed += words;
+        return ink;
+    }
 
     void Clear() {
         fonts.clear();
@@ -742,29 +769,32 @@ struct CDrawingSurface::TextCache {
         bytes = 0;
     }
 
-    int FontId(const QFont& font) {
-        for (std::size_t i = 0; i < fonts.size(); ++i) {
-            if (fonts[i] == font) {
-                return static_cast<int>(i);
+    std::uint64_t FontSerial(const QFont& font) {
+        for (const Font& f : fonts) {
+            if (f.font == font) {
+                return f.serial;
             }
         }
         if (fonts.size() >= kMaxFonts) {
             Clear();
         }
-        fonts.push_back(font);
-        return static_cast<int>(fonts.size()) - 1;
+        fonts.push_back({font, g_nextFontSerial.fetch_add(1, std::memory_order_relaxed)});
+        return fonts.back().serial;
     }
 
-    const Mask& Get(const QFont& font, const QFontMetrics& fm, const QString& text) {
-        Key key{FontId(font), text};
+    const Mask& Get(const QFont& font, std::uint64_t serial, const QFontMetrics& fm,
+                    const QString& text) {
+        Key key{serial, text};
         auto it = masks.find(key);
         if (it != masks.end()) {
             return it->second;
         }
         Mask mask = Render(font, fm, text);
-        const std::size_t size = mask.bits.size() * sizeof(std::uint64_t) + 64;
+        mask.font = serial;
+        const std::size_t size =
+            static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
         if (bytes + size > kMaxBytes) {
-            masks.clear();
+            masks.clear();  // prepared texts keep their own masks
             bytes = 0;
         }
         bytes += size;
@@ -803,38 +833,40 @@ struct CDrawingSurface::TextCache {
             painter.setPen(Qt::white);
             painter.drawText(QPoint(mx, my + ascent), text);
         }
-        // One pass: every row as bits over the whole scratch width; rows without ink are
-        // trimmed from the top and bottom.
         const auto* origin = reinterpret_cast<const std::uint32_t*>(scratch.constBits());
         const qsizetype pitch = scratch.bytesPerLine() / 4;
-        const int words = (w + 63) / 64;
-        std::vector<std::uint64_t> bits(static_cast<std::size_t>(words) * h, 0);
-        int firstRow = -1, lastRow = -1;
+        const auto inked = [&](int x, int y) { return (origin[y * pitch + x] & 0xff) > 127; };
+        // The ink box first, then the bits of just that box.
+        int firstRow = h, lastRow = -1, firstColumn = w, lastColumn = -1;
         for (int y = 0; y < h; ++y) {
-            const std::uint32_t* line = origin + y * pitch;
-            std::uint64_t* row = bits.data() + static_cast<std::size_t>(y) * words;
-            bool any = false;
             for (int x = 0; x < w; ++x) {
-                if ((line[x] & 0xff) > 127) {
-                    row[x / 64] |= std::uint64_t{1} << (x % 64);
-                    any = true;
+                if (inked(x, y)) {
+                    firstRow = std::min(firstRow, y);
+                    lastRow = y;
+                    firstColumn = std::min(firstColumn, x);
+                    lastColumn = std::max(lastColumn, x);
                 }
             }
-            if (any) {
-                firstRow = firstRow < 0 ? y : firstRow;
-                lastRow = y;
-            }
         }
-        if (firstRow < 0) {
+        if (lastRow < 0) {
             return mask;
         }
-        mask.left = -mx;
+        mask.left = firstColumn - mx;
         mask.top = firstRow - (my + ascent);
-        mask.width = w;
+        mask.width = lastColumn - firstColumn + 1;
         mask.height = lastRow - firstRow + 1;
-        mask.words = words;
-        mask.bits.assign(bits.begin() + static_cast<std::ptrdiff_t>(firstRow) * words,
-                         bits.begin() + static_cast<std::ptrdiff_t>(lastRow + 1) * words);
+        mask.words = (mask.width + 63) / 64;
+        std::shared_ptr<std::uint64_t[]> ink =
+            AllocateInk(static_cast<std::size_t>(mask.words) * mask.height);
+        for (int row = 0; row < mask.height; ++row) {
+            std::uint64_t* bits = ink.get() + static_cast<std::size_t>(row) * mask.words;
+            for (int column = 0; column < mask.width; ++column) {
+                if (inked(firstColumn + column, firstRow + row)) {
+                    bits[column / 64] |= std::uint64_t{1} << (column % 64);
+                }
+            }
+        }
+        mask.bits = std::move(ink);
         return mask;
     }
 };
@@ -848,33 +880,109 @@ CDrawingSurface::CDrawingSurface(QImage* image) {
 
 CDrawingSurface::~CDrawingSurface() = default;
 
-const QFontMetrics& CDrawingSurface::Metrics() const {
-    for (const FontMetricsEntry& entry : m_metrics) {
-        if (entry.font == m_state.font) {
-            return entry.metrics;
-        }
+// Looked up once per font selection, not once per text.
+const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
+    if (m_font.serial != 0) {
+        return m_font;
     }
-    if (m_metrics.size() >= 4) {
-        m_metrics.erase(m_metrics.begin());
-    }
-    const bool onImage = m_image && !m_image->isNull();
-    m_metrics.push_back(
-        {m_state.font, onImage ? QFontMetrics(m_state.font, m_image) : QFontMetrics(m_state.font)});
-    return m_metrics.back().metrics;
-}
-
-void CDrawingSurface::TextOut(int x, int y, const QString& text) {
-    std::uint8_t* bits = Bits();
-    if (!bits || text.isEmpty()) {
-        return;
-    }
-    const QFontMetrics& fm = Metrics();
     if (!m_text) {
         m_text = std::make_unique<TextCache>();
     }
-    const TextCache::Mask& mask = m_text->Get(m_state.font, fm, text);
-    const int ascent = fm.ascent();
-    const int descent = fm.descent();
+    const QFontMetrics* metrics = nullptr;
+    for (const FontMetricsEntry& entry : m_metrics) {
+        if (entry.font == m_state.font) {
+            metrics = &entry.metrics;
+            break;
+        }
+    }
+    if (!metrics) {
+        if (m_metrics.size() >= 4) {
+            m_metrics.erase(m_metrics.begin());
+        }
+        const bool onImage = m_image && !m_image->isNull();
+        m_metrics.push_back({m_state.font, onImage ? QFontMetrics(m_state.font, m_image)
+                                                   : QFontMetrics(m_state.font)});
+        metrics = &m_metrics.back().metrics;
+    }
+    m_font.serial = m_text->FontSerial(m_state.font);
+    m_font.metrics = metrics;
+    m_font.ascent = metrics->ascent();
+    m_font.descent = metrics->descent();
+    return m_font;
+}
+
+const CPreparedText::Mask& CDrawingSurface::MaskOf(const QString& text) const {
+    const FontInfo& font = CurrentFont();
+    return m_text->Get(m_state.font, font.serial, *font.metrics, text);
+}
+
+void CDrawingSurface::TextOut(int x, int y, const QString& text) {
+    if (!Bits() || text.isEmpty()) {
+        return;
+    }
+    const CPreparedText::Mask& mask = MaskOf(text);
+    DrawMask(x, y, mask, CurrentFont());
+}
+
+CPreparedText CDrawingSurface::PrepareText(const QString& text) const {
+    CPreparedText prepared;
+    prepared.m_text = text;
+    const FontInfo& font = CurrentFont();
+    if (text.isEmpty()) {
+        prepared.m_mask.font = font.serial;
+    } else {
+        prepared.m_mask = m_text->Get(m_state.font, font.serial, *font.metrics, text);
+    }
+    return prepared;
+}
+
+bool CDrawingSurface::IsPrepared(const CPreparedText& text) const {
+    return text.m_mask.font == CurrentFont().serial;
+}
+
+void CDrawingSurface::TextOut(int x, int y, const CPreparedText& text) {
+    if (!Bits() || text.m_text.isEmpty()) {
+        return;
+    }
+    const FontInfo& font = CurrentFont();
+    DrawMask(x, y, text.m_mask.font == font.serial ? text.m_mask : MaskOf(text.m_text), font);
+}
+
+namespace {
+
+// Sets the inked pixels of one mask row whose first bit lands on pixel `left` of the line;
+// only pixels lo .. hi - 1 are written.
+template <typename P>
+void StampRow(P* line, const std::uint64_t* words, int count, i64 left, i64 lo, i64 hi, P value) {
+    for (int w = 0; w < count; ++w) {
+        std::uint64_t word = words[w];
+        while (word) {
+            const i64 px = left + 64 * w + std::countr_zero(word);
+            word &= word - 1;
+            if (px >= lo && px < hi) {
+                line[px] = value;
+            }
+        }
+    }
+}
+
+template <typename P>
+void StampRowUnclipped(P* line, const std::uint64_t* words, int count, P value) {
+    for (int w = 0; w < count; ++w) {
+        std::uint64_t word = words[w];
+        while (word) {
+            line[64 * w + std::countr_zero(word)] = value;
+            word &= word - 1;
+        }
+    }
+}
+
+}  // namespace
+
+void CDrawingSurface::DrawMask(int x, int y, const CPreparedText::Mask& mask,
+                               const FontInfo& font) {
+    const int ascent = font.ascent;
+    const int descent = font.descent;
     const i64 width = mask.advance;
     i64 left = static_cast<i64>(x) + m_state.viewportOrg.x();
     i64 base = static_cast<i64>(y) + m_state.viewportOrg.y();
@@ -911,31 +1019,33 @@ void CDrawingSurface::TextOut(int x, int y, const QString& text) {
             SetViewportOrg(org);
         }
     }
-    const PixelValue ink = ValueOf(m_state.textColor);
     const i64 inkLeft = left + mask.left;
     const i64 inkTop = base + mask.top;
-    for (int row = 0; row < mask.height; ++row) {
-        const i64 py = inkTop + row;
-        if (py < r.top || py >= r.bottom) {
-            continue;
-        }
-        std::uint8_t* line = bits + static_cast<qsizetype>(py) * m_stride;
-        const std::uint64_t* words = mask.bits.data() + static_cast<std::size_t>(row) * mask.words;
-        for (int w = 0; w < mask.words; ++w) {
-            std::uint64_t word = words[w];
-            while (word) {
-                const i64 px = inkLeft + 64 * w + std::countr_zero(word);
-                word &= word - 1;
-                if (px < r.left || px >= r.right) {
-                    continue;
-                }
-                if (m_mono) {
-                    line[px] = ink.mono;
-                } else {
-                    reinterpret_cast<std::uint32_t*>(line)[px] = ink.rgb32;
-                }
+    const int firstRow = static_cast<int>(std::clamp<i64>(r.top - inkTop, 0, mask.height));
+    const int endRow = static_cast<int>(std::clamp<i64>(r.bottom - inkTop, 0, mask.height));
+    if (firstRow >= endRow || inkLeft >= r.right || inkLeft + mask.width <= r.left) {
+        return;
+    }
+    const bool inside = inkLeft >= r.left && inkLeft + mask.width <= r.right;
+    const auto stamp = [&](auto value) {
+        using P = decltype(value);
+        for (int row = firstRow; row < endRow; ++row) {
+            auto* line =
+                reinterpret_cast<P*>(m_bits + static_cast<qsizetype>(inkTop + row) * m_stride);
+            const std::uint64_t* words =
+                mask.bits.get() + static_cast<std::size_t>(row) * mask.words;
+            if (inside) {
+                StampRowUnclipped<P>(line + inkLeft, words, mask.words, value);
+            } else {
+                StampRow<P>(line, words, mask.words, inkLeft, r.left, r.right, value);
             }
         }
+    };
+    const PixelValue ink = ValueOf(m_state.textColor);
+    if (m_mono) {
+        stamp(ink.mono);
+    } else {
+        stamp(ink.rgb32);
     }
 }
 
@@ -945,11 +1055,11 @@ QSize CDrawingSurface::GetTextExtent(const QString& text) const {
 }
 
 int CDrawingSurface::GetTextAscent() const {
-    return Metrics().ascent();
+    return CurrentFont().ascent;
 }
 
 int CDrawingSurface::GetTextDescent() const {
-    return Metrics().descent();
+    return CurrentFont().descent;
 }
 
 // --- Block transfers ----------------------------------------------------------------------

@@ -51,6 +51,31 @@ struct CPen {
     friend bool operator==(const CPen&, const CPen&) = default;
 };
 
+// A text shaped once for one font of a surface, so that drawing it again needs neither shaping
+// nor a look-up: labels drawn every render keep one each. A copy shares the ink.
+class CPreparedText {
+public:
+    CPreparedText() = default;
+    const QString& Text() const { return m_text; }
+
+private:
+    friend class CDrawingSurface;
+    // One bit per pixel over the inked rows and columns only; the bits are shared, the rest is
+    // kept here so that drawing touches nothing else.
+    struct Mask {
+        std::uint64_t font = 0;  // serial of the font in the surface's text cache; 0 for none
+        int advance = 0;
+        int left = 0;  // ink box relative to the pen position on the base line
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int words = 0;  // 64-bit words per row
+        std::shared_ptr<const std::uint64_t[]> bits;
+    };
+    Mask m_mask;
+    QString m_text;
+};
+
 // A memory device context over an image selected into it. Colour images are Format_RGB32
 // (Format_ARGB32 is accepted and drawn as opaque colour; other formats are converted in place
 // when selected); monochrome images are the Format_Grayscale8 images made by
@@ -156,6 +181,13 @@ public:
     // relative to (x, y); in OPAQUE mode the text cell (advance width by ascent + descent) is
     // filled with the background colour first. The raster operation does not apply.
     void TextOut(int x, int y, const QString& text);
+    // The text shaped for the selected font.
+    CPreparedText PrepareText(const QString& text) const;
+    // True when the text was prepared for the selected font, so drawing it costs no look-up.
+    bool IsPrepared(const CPreparedText& text) const;
+    // Draws exactly as TextOut of the text does; a text prepared for another font is shaped
+    // anew for the selected one.
+    void TextOut(int x, int y, const CPreparedText& text);
     // Advance width and height (ascent + descent) of the text in the selected font.
     QSize GetTextExtent(const QString& text) const;
     int GetTextAscent() const;
@@ -202,7 +234,17 @@ private:
     void DrawLineClippedD(double x0, double y0, double x1, double y1);
     void PlotEllipse(int left, int top, int right, int bottom, bool full, double startAngle,
                      double endAngle);
-    const QFontMetrics& Metrics() const;
+    // The selected font as the text cache knows it, with its metrics on the selected image.
+    struct FontInfo {
+        std::uint64_t serial = 0;  // 0 until looked up
+        const QFontMetrics* metrics = nullptr;
+        int ascent = 0;
+        int descent = 0;
+    };
+    const FontInfo& CurrentFont() const;
+    const QFontMetrics& Metrics() const { return *CurrentFont().metrics; }
+    const CPreparedText::Mask& MaskOf(const QString& text) const;
+    void DrawMask(int x, int y, const CPreparedText::Mask& mask, const FontInfo& font);
 
     QImage* m_image = nullptr;
     bool m_mono = false;
@@ -214,7 +256,8 @@ private:
     int m_outlineWidth = 0;
     int m_outlineHeight = 0;
     struct TextCache;
-    std::unique_ptr<TextCache> m_text;
+    mutable std::unique_ptr<TextCache> m_text;
+    mutable FontInfo m_font;
     // Metrics of the last few fonts used; labels switch between two fonts per star.
     struct FontMetricsEntry {
         QFont font;

@@ -14,6 +14,7 @@
 #include "catalogue/StarLine.h"
 #include "catalogue/StarListView.h"
 #include "catalogue/Vector3.h"
+#include "platform/DrawingSurface.h"
 #include "platform/WinTypes.h"
 #include "view/ProjectedPoint.h"
 
@@ -195,10 +196,11 @@ public:
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
     // Star names as label texts, by star index; an entry is remade when the catalogue's name
-    // is no longer the one it was made from.
+    // is no longer the one it was made from. The label is the text shaped for the name font.
     struct NameText {
         QByteArray source;
         QString text;
+        CPreparedText label;
     };
     std::vector<NameText> m_nameTexts;
 

@@ -32,7 +32,7 @@ public:
         if (m_view.m_showNames) {
             Select(Font::Name);
             m_dc.SetTextColor(nameColor);
-            m_dc.TextOut(x + 7, y, m_view.StarNameText(index));
+            m_dc.TextOut(x + 7, y, NameLabel(index));
         }
         if (m_view.m_showCoords) {
             Select(Font::Coord);
@@ -50,6 +50,16 @@ private:
     enum class Font { None, Name, Coord };
     // Farther than any font's ascent or descent from its line, a label cannot show.
     static constexpr int kReach = 1024;
+
+    // The star's name, shaped once for the name font and kept for every later pass.
+    const CPreparedText& NameLabel(int index) {
+        const QString& text = m_view.StarNameText(index);
+        CPreparedText& label = m_view.m_nameTexts[index].label;
+        if (!m_dc.IsPrepared(label)) {
+            label = m_dc.PrepareText(text);
+        }
+        return label;
+    }
 
     void Select(Font font) {
         if (font == m_selected) {
@@ -168,7 +178,6 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
 }
 
 const QString& CParallaxisView::StarNameText(int index) {
-    // The same text object every render lets the surface's text cache match it at once.
     if (m_nameTexts.size() != static_cast<std::size_t>(m_pDoc->GetStarCount())) {
         m_nameTexts.assign(m_pDoc->GetStarCount(), NameText{});
     }
@@ -179,6 +188,7 @@ const QString& CParallaxisView::StarNameText(int index) {
     if (entry.source.constData() != name.constData() || entry.source.size() != name.size()) {
         entry.source = name;
         entry.text = QString::fromLatin1(name);
+        entry.label = {};
     }
     return entry.text;
 }

@@ -360,6 +360,58 @@ TEST(DrawingSurfaceText, TransparentTextIgnoresTheRasterOperation) {
     EXPECT_GT(red, 20);
 }
 
+TEST(DrawingSurfaceText, PreparedTextDrawsAsThePlainTextAndFollowsTheFont) {
+    QFont small, large;
+    small.setPixelSize(12);
+    large.setPixelSize(17);
+    const QString text = "Sol 1.3:-3.4";
+    // One canvas draws the plain text, the other the prepared one; the clip cuts the text.
+    const auto draw = [&](Canvas& canvas, unsigned align, int mode, const auto& textOut) {
+        canvas.dc.SetTextAlign(align);
+        canvas.dc.SetBkMode(mode);
+        canvas.dc.SetBkColor(kBlue);
+        canvas.dc.SetTextColor(kWhite);
+        canvas.dc.SetViewportOrg(-20, 5);
+        canvas.dc.SelectClipRect(0, 20, 200, 46);
+        for (const int x : {40, 110, 200}) {
+            textOut(x, 35);
+        }
+    };
+    for (const unsigned align : {TA_LEFT | TA_BASELINE, TA_LEFT | TA_TOP, TA_CENTER | TA_BASELINE,
+                                 TA_RIGHT | TA_BASELINE, TA_CENTER | TA_BOTTOM}) {
+        for (const int mode : {TRANSPARENT, OPAQUE}) {
+            SCOPED_TRACE(testing::Message() << "align " << align << " mode " << mode);
+            Canvas plain(200, 80), prepared(200, 80);
+            plain.dc.SelectFont(small);
+            prepared.dc.SelectFont(small);
+            const CPreparedText label = prepared.dc.PrepareText(text);
+            EXPECT_TRUE(prepared.dc.IsPrepared(label));
+            draw(plain, align, mode, [&](int x, int y) { plain.dc.TextOut(x, y, text); });
+            draw(prepared, align, mode, [&](int x, int y) { prepared.dc.TextOut(x, y, label); });
+            EXPECT_GT(plain.Count(kWhite), 20);
+            EXPECT_EQ(prepared.image, plain.image);
+        }
+    }
+    // Another font, or another surface's text cache, shapes the text anew.
+    Canvas prepared(200, 80), elsewhere(200, 80), plainLarge(200, 80), plainSmall(200, 80);
+    prepared.dc.SelectFont(small);
+    const CPreparedText label = prepared.dc.PrepareText(text);
+    prepared.dc.SelectFont(large);
+    EXPECT_FALSE(prepared.dc.IsPrepared(label));
+    elsewhere.dc.SelectFont(small);
+    EXPECT_FALSE(elsewhere.dc.IsPrepared(label));
+    plainLarge.dc.SelectFont(large);
+    plainSmall.dc.SelectFont(small);
+    const unsigned align = TA_LEFT | TA_BASELINE;
+    draw(prepared, align, OPAQUE, [&](int x, int y) { prepared.dc.TextOut(x, y, label); });
+    draw(elsewhere, align, OPAQUE, [&](int x, int y) { elsewhere.dc.TextOut(x, y, label); });
+    draw(plainLarge, align, OPAQUE, [&](int x, int y) { plainLarge.dc.TextOut(x, y, text); });
+    draw(plainSmall, align, OPAQUE, [&](int x, int y) { plainSmall.dc.TextOut(x, y, text); });
+    EXPECT_EQ(prepared.image, plainLarge.image);
+    EXPECT_EQ(elsewhere.image, plainSmall.image);
+    EXPECT_NE(plainLarge.image, plainSmall.image);
+}
+
 // --- Fills, blits, state ---------------------------------------------------------------------
 
 TEST(DrawingSurfaceFill, FillSetsTheBackgroundColourAndHonoursClipAndOrigin) {
