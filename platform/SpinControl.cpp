@@ -77,12 +77,9 @@ int CSpinButtonCtrl::SetPos(int pos) {
 }
 
 void CSpinButtonCtrl::Step(int direction) {
-    int next = m_pos + (direction > 0 ? 1 : -1);
-    if (next > m_upper) {
-        next = m_wrap ? m_lower : m_upper;
-    } else if (next < m_lower) {
-        next = m_wrap ? m_upper : m_lower;
-    }
+    // Compared before stepping, so the ends of the int range cannot overflow.
+    const int next = direction > 0 ? (m_pos < m_upper ? m_pos + 1 : (m_wrap ? m_lower : m_upper))
+                                   : (m_pos > m_lower ? m_pos - 1 : (m_wrap ? m_upper : m_lower));
     if (next == m_pos) {
         return;
     }

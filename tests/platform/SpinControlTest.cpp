@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
 
 #include "platform/SpinControl.h"
 
@@ -49,6 +50,24 @@ TEST(SpinControl, StepsWrapOrStopAtTheEnds) {
         // A step that cannot move (an end without wrap) tells nobody.
         EXPECT_EQ(changed.count(), c.start == c.expected ? 0 : 1) << g.name;
     }
+}
+
+TEST(SpinControl, StepsAtTheEndsOfTheWholeIntegerRange) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    CSpinButtonCtrl spin;
+    spin.SetRange(kMin, kMax);
+    spin.SetPos(kMax);
+    spin.Step(+1);
+    EXPECT_EQ(spin.GetPos(), kMax);
+    spin.SetPos(kMin);
+    spin.Step(-1);
+    EXPECT_EQ(spin.GetPos(), kMin);
+    spin.SetWrap(true);
+    spin.Step(-1);
+    EXPECT_EQ(spin.GetPos(), kMax);
+    spin.Step(+1);
+    EXPECT_EQ(spin.GetPos(), kMin);
 }
 
 TEST(SpinControl, SetPosClampsAndIsSilent) {
