@@ -46,7 +46,7 @@ void CArchive::Write(const void* data, std::int64_t size) {
     if (!IsStoring()) {
         throw CArchiveException(CArchiveException::readOnly, "archive is loading");
     }
-    if (m_device->write(static_cast<const char*>(data), size) != size) {
+    if (size < 0 || m_device->write(static_cast<const char*>(data), size) != size) {
         throw CArchiveException(CArchiveException::generic, "archive write failed");
     }
 }
@@ -55,7 +55,7 @@ void CArchive::Read(void* data, std::int64_t size) {
     if (!IsLoading()) {
         throw CArchiveException(CArchiveException::writeOnly, "archive is storing");
     }
-    if (m_device->read(static_cast<char*>(data), size) != size) {
+    if (size < 0 || m_device->read(static_cast<char*>(data), size) != size) {
         throw CArchiveException(CArchiveException::endOfFile, "archive ends early");
     }
 }

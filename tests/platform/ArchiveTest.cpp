@@ -63,6 +63,16 @@ TEST(Archive, LoadPastTheEndThrowsEndOfFile) {
     }
 }
 
+TEST(Archive, ANegativeSizeIsAnErrorNotASuccess) {
+    QByteArray bytes("\x01\x02\x03\x04", 4);
+    char sink[4] = {};
+    CArchive loading(bytes, CArchive::load);
+    EXPECT_THROW(loading.Read(sink, -1), CArchiveException);
+    QByteArray written;
+    CArchive storing(written, CArchive::store);
+    EXPECT_THROW(storing.Write(sink, -1), CArchiveException);
+}
+
 TEST(Archive, WorksOverAnOpenDevice) {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
