@@ -1,6 +1,5 @@
 #include "platform/Profile.h"
 
-#include <QSettings>
 #include <cmath>
 #include <limits>
 
@@ -14,9 +13,12 @@ QString KeyPath(const QString& section, const QString& key) {
 
 }  // namespace
 
+QSettings OpenProfile() {
+    return QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"));
+}
+
 int GetProfileInt(const QString& section, const QString& key, int defaultValue) {
-    QSettings settings("Larkspire", "Parallaxis");
-    const QVariant stored = settings.value(KeyPath(section, key));
+    const QVariant stored = OpenProfile().value(KeyPath(section, key));
     if (!stored.isValid()) {
         return defaultValue;
     }
@@ -30,8 +32,7 @@ int GetProfileInt(const QString& section, const QString& key, int defaultValue) 
 }
 
 void WriteProfileInt(const QString& section, const QString& key, int value) {
-    QSettings settings("Larkspire", "Parallaxis");
-    settings.setValue(KeyPath(section, key), value);
+    OpenProfile().setValue(KeyPath(section, key), value);
 }
 
 int TenthsFromValue(double value) {

@@ -2,13 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+
+#include "platform/Profile.h"
 
 namespace {
-
-QSettings Profile() {
-    return QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"));
-}
 
 QString Abbreviate(const QString& path) {
     if (path.size() <= CRecentFileList::kMaxDisplayLength) {
@@ -36,7 +33,7 @@ CRecentFileList::CRecentFileList(QString section, QString entryPrefix, int size)
     : m_section(std::move(section)), m_entryPrefix(std::move(entryPrefix)), m_size(size) {}
 
 void CRecentFileList::ReadList() {
-    QSettings profile = Profile();
+    QSettings profile = px::OpenProfile();
     profile.beginGroup(m_section);
     m_names.clear();
     for (int i = 1; i <= m_size; ++i) {
@@ -48,7 +45,7 @@ void CRecentFileList::ReadList() {
 }
 
 void CRecentFileList::WriteList() const {
-    QSettings profile = Profile();
+    QSettings profile = px::OpenProfile();
     profile.remove(m_section);
     profile.beginGroup(m_section);
     for (int i = 0; i < GetCount(); ++i) {
