@@ -77,20 +77,7 @@ void CControlCmdUI::SetText(const QString& text) {
     }
 }
 
-CPaneCmdUI::CPaneCmdUI(int id, QLabel* pane) : CCmdUI(id), m_pPane(pane) {}
-
-void CPaneCmdUI::Enable(bool on) {
-    CCmdUI::Enable(on);
-    if (m_pPane) {
-        m_pPane->setEnabled(on);
-    }
-}
-
-void CPaneCmdUI::SetText(const QString& text) {
-    if (m_pPane) {
-        m_pPane->setText(text);
-    }
-}
+CPaneCmdUI::CPaneCmdUI(int id, QLabel* pane) : CControlCmdUI(id, pane) {}
 
 int GetActionCheckState(const QAction* action) {
     const QVariant state = action->property(kCheckStateProperty);

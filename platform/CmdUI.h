@@ -57,15 +57,10 @@ private:
     QPointer<QWidget> m_pControl;
 };
 
-// One status-bar pane.
-class CPaneCmdUI : public CCmdUI {
+// One status-bar pane: a label, so it is updated as a label control is.
+class CPaneCmdUI : public CControlCmdUI {
 public:
     CPaneCmdUI(int id, QLabel* pane);
-    void Enable(bool on = true) override;
-    void SetText(const QString& text) override;
-
-private:
-    QPointer<QLabel> m_pPane;
 };
 
 // The check state an update handler last gave an action (0, 1 or 2).
