@@ -76,7 +76,6 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
     }
 
     if (path.isEmpty()) {
-        document->SetTitle(GetDocString(docName));
         if (!document->OnNewDocument()) {
             if (frameCreated) {
                 DestroyFrame();

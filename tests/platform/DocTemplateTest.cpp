@@ -33,10 +33,11 @@ public:
     }
     bool OnNewDocument() override {
         Log("new");
-        return CDocument::OnNewDocument();
+        return !m_failNew && CDocument::OnNewDocument();
     }
     void OnCloseDocument() override { Log("close"); }
     bool m_failOpen = false;
+    bool m_failNew = false;
 };
 
 class FakeFrame : public CFrameWnd {
@@ -171,6 +172,15 @@ TEST_F(DocTemplateTest, NewRenewsTheDocumentAsStarAndUpdatesTheViewAgain) {
     EXPECT_TRUE(doc->GetPathName().isEmpty());
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Star"));
     EXPECT_EQ(first->GetFrame()->windowTitle(), QStringLiteral("Star - Parallaxis"));
+}
+
+TEST_F(DocTemplateTest, AFailedNewLeavesTheOpenDocumentAsItWas) {
+    AddTemplates();
+    auto* doc = static_cast<FakeDoc*>(manager.OpenDocumentFile(Path("near.str"), false));
+    doc->m_failNew = true;
+    EXPECT_EQ(manager.OnFileNew(), nullptr);
+    EXPECT_EQ(doc->GetPathName(), Path("near.str"));
+    EXPECT_EQ(doc->GetTitle(), QStringLiteral("near.str"));
 }
 
 TEST_F(DocTemplateTest, ClosingTheFrameClosesTheDocument) {
