@@ -128,7 +128,6 @@ void CParallaxisView::ResizeOffscreenBitmap() {
 }
 
 void CParallaxisView::SetScrollSizes(int width, int height) {
-    m_scrollSize = QSize(width, height);
     // Bars are needed from the area without bars, whatever is shown now; a bar on one axis
     // takes room from the other.
     const QSize area = maximumViewportSize();
