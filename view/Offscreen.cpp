@@ -128,7 +128,6 @@ void CParallaxisView::ResizeOffscreenBitmap() {
 }
 
 void CParallaxisView::SetScrollSizes(int width, int height) {
-    m_scrollSize = QSize(width, height);
     // Bars are needed from the area without bars, whatever is shown now; a bar on one axis
     // takes room from the other.
     const QSize area = maximumViewportSize();
@@ -208,14 +207,16 @@ void CParallaxisView::OnDraw(QPainter* pDC) {
     if (m_pImageBitmap && w > 0 && h > 0) {
         pDC->drawImage(QPoint(x0, y0), *m_pImageBitmap, QRect(0, 0, w, h));
     }
+    // A margin runs along the whole window even while the other axis is scrolled.
+    const QPoint scroll = -pDC->transform().map(QPointF(0, 0)).toPoint();
     const QColor grey = QColor::fromRgb(kMarginGrey);
     if (W > w) {
-        pDC->fillRect(QRect(0, 0, x0, H), grey);
-        pDC->fillRect(QRect(x0 + w, 0, W - x0 - w, H), grey);
+        pDC->fillRect(QRect(0, scroll.y(), x0, H), grey);
+        pDC->fillRect(QRect(x0 + w, scroll.y(), W - x0 - w, H), grey);
     }
     if (H > h) {
-        pDC->fillRect(QRect(0, 0, W, y0), grey);
-        pDC->fillRect(QRect(0, y0 + h, W, H - y0 - h), grey);
+        pDC->fillRect(QRect(scroll.x(), 0, W, y0), grey);
+        pDC->fillRect(QRect(scroll.x(), y0 + h, W, H - y0 - h), grey);
     }
 }
 

@@ -190,7 +190,6 @@ public:
     std::unique_ptr<QImage> m_pImageBitmap;
     QRect m_imageRect;
     QRect m_clientRect;
-    QSize m_scrollSize;
     // Set by the initial update: the scroll position is centred until the window is painted.
     bool m_centreScroll = false;
     // Set when no image at all could be made: the program is on its way out.

@@ -56,6 +56,9 @@ CStarGrid::CStarGrid(std::vector<StarEntry> entries) : m_entries(std::move(entri
     // a few per star at most.
     const long long maxCells = 4LL * count + 64;
     double cell = spread > 0 ? std::exp((logVolume - std::log(count / kOccupancy)) / spread) : 1.0;
+    if (!(cell >= std::numeric_limits<double>::min())) {
+        return;  // a subnormal cell would not grow by the steps below: the tree takes it
+    }
     long long cells = 0;
     for (;;) {
         cells = 1;
@@ -71,6 +74,9 @@ CStarGrid::CStarGrid(std::vector<StarEntry> entries) : m_entries(std::move(entri
     }
     for (int a = 0; a < 3; ++a) {
         m_scale[a] = extent[a] > 0.0 ? m_dims[a] / extent[a] : 0.0;
+        if (!std::isfinite(m_scale[a])) {
+            return;  // spans too little to divide by (subnormal): the tree takes it
+        }
     }
 
     // Counting sort into cell order: counts, then running ends, then each entry placed

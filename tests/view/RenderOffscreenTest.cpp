@@ -80,6 +80,29 @@ TEST_F(RenderOffscreen, LargeFlatMapScrolls) {
     EXPECT_EQ(view->m_imageRect.size(), view->viewport()->size());
 }
 
+// A map narrower than the window but taller: scrolled down, the side margins still run the
+// whole height of the window.
+TEST_F(RenderOffscreen, MarginsCoverTheWindowWhileTheOtherAxisScrolls) {
+    FlatMap(2, 10, 100.0);
+    view->resize(320, 220);
+    view->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->m_imageRect, QRect(0, 0, 200, 1000));
+    const QSize vp = view->viewport()->size();
+    ASSERT_GT(vp.width(), 200);
+    view->verticalScrollBar()->setValue(300);
+    QImage window(vp, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    view->viewport()->render(&window);
+    const int x0 = (vp.width() - 200) / 2;
+    for (int y : {0, vp.height() - 1}) {
+        EXPECT_EQ(window.pixel(0, y), kGrey) << y;
+        EXPECT_EQ(window.pixel(x0 - 1, y), kGrey) << y;
+        EXPECT_EQ(window.pixel(x0 + 200, y), kGrey) << y;
+        EXPECT_EQ(window.pixel(vp.width() - 1, y), kGrey) << y;
+    }
+}
+
 TEST_F(RenderOffscreen, FlatScaleBacksOffUntilAnImageCanBeMade) {
     FlatMap(10, 10, 100.0);
     CParallaxisView::s_imageCreationFails = [](int w, int) { return w > 45; };

@@ -288,4 +288,24 @@ TEST(StarLines, LargeAwkwardCataloguesMatchThePlainRules) {
     }
 }
 
+// Spreads too small to divide by: cells per unit overflow, or a cell's size underflows to 0.
+TEST(StarLines, SubnormalSpreadsMatchThePlainRules) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    for (const double spread : {tiny, 1e-310, 3e-308}) {
+        for (const bool alongX : {false, true}) {
+            SCOPED_TRACE(testing::Message() << spread << (alongX ? " along x" : " in space"));
+            ViewWithDoc f;
+            for (int i = 0; i < 40; ++i) {
+                f.AddStar(alongX ? Vector3{i % 2 * spread, 0.0, 0.0}
+                                 : Vector3{i % 2 * spread, i % 3 * spread, 1.0 + i % 5});
+            }
+            f.view.m_showLineClosest = 1;
+            f.view.m_showLineLimit = 1;
+            f.view.m_lineLimit = 1.0;
+            f.view.RebuildStarLines();
+            EXPECT_EQ(f.view.m_lineSet, PlainLines(f.view));
+        }
+    }
+}
+
 }  // namespace
