@@ -44,37 +44,43 @@ constexpr IdRange kCommandsWithoutHandlers[] = {
     {ID_APP_ABOUT, ID_APP_ABOUT},
 };
 
-// The framework's switch names; a word after "/" is a switch only when it is one of these.
-bool IsFrameworkSwitch(const QString& word) {
-    static const char* const kSwitches[] = {"p",           "pt",        "dde",       "Unregister",
-                                            "Unregserver", "Embedding", "Automation"};
-    for (const char* name : kSwitches) {
-        if (word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            return true;
+// The framework's switches: the shell command each sets, or the run flag it raises. A word
+// after "/" is a switch only when it is one of these.
+struct FrameworkSwitch {
+    const char* name;
+    CCommandLineInfo::ShellCommand command;
+    bool CCommandLineInfo::*flag;
+};
+
+constexpr FrameworkSwitch kFrameworkSwitches[] = {
+    {"p", CCommandLineInfo::FilePrint, nullptr},
+    {"pt", CCommandLineInfo::FilePrintTo, nullptr},
+    {"dde", CCommandLineInfo::FileDDE, nullptr},
+    {"Unregister", CCommandLineInfo::AppUnregister, nullptr},
+    {"Unregserver", CCommandLineInfo::AppUnregister, nullptr},
+    {"Embedding", CCommandLineInfo::FileNew, &CCommandLineInfo::m_bRunEmbedded},
+    {"Automation", CCommandLineInfo::FileNew, &CCommandLineInfo::m_bRunAutomated},
+};
+
+const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
+    for (const FrameworkSwitch& entry : kFrameworkSwitches) {
+        if (word.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) {
+            return &entry;
         }
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
 
 void CCommandLineInfo::ParseParam(const QString& param, bool isFlag) {
     if (isFlag) {
-        if (param.compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0) {
-            m_nShellCommand = FilePrintTo;
-        } else if (param.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0) {
-            m_nShellCommand = FilePrint;
-        } else if (param.compare(QLatin1String("Unregister"), Qt::CaseInsensitive) == 0 ||
-                   param.compare(QLatin1String("Unregserver"), Qt::CaseInsensitive) == 0) {
-            m_nShellCommand = AppUnregister;
-        } else if (param.compare(QLatin1String("dde"), Qt::CaseInsensitive) == 0) {
-            m_nShellCommand = FileDDE;
-        } else if (param.compare(QLatin1String("Embedding"), Qt::CaseInsensitive) == 0) {
-            m_bRunEmbedded = true;
-            m_bShowSplash = false;
-        } else if (param.compare(QLatin1String("Automation"), Qt::CaseInsensitive) == 0) {
-            m_bRunAutomated = true;
-            m_bShowSplash = false;
+        if (const FrameworkSwitch* entry = FindFrameworkSwitch(param)) {
+            if (entry->flag) {
+                this->*entry->flag = true;
+            } else {
+                m_nShellCommand = entry->command;
+            }
         }
         return;
     }
@@ -100,7 +106,7 @@ void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info) {
     for (const QString& argument : arguments) {
         const bool dash = argument.size() > 1 && argument.startsWith(QLatin1Char('-'));
         const bool slash = argument.size() > 1 && argument.startsWith(QLatin1Char('/')) &&
-                           IsFrameworkSwitch(argument.mid(1));
+                           FindFrameworkSwitch(argument.mid(1));
         if (dash || slash) {
             info.ParseParam(argument.mid(1), true);
         } else {

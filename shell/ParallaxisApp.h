@@ -65,7 +65,6 @@ public:
     CMainFrame* GetMainFrame() const;
     CDocManager& GetDocManager() { return m_docManager; }
     CRecentFileList& GetRecentFileList() { return m_recentFileList; }
-    const CCommandMap& GetCommands() const { return m_commands; }
 
     void OnFileNew();
     void OnFileOpen();

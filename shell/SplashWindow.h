@@ -14,7 +14,6 @@ public:
     static void EnableSplash(bool enable);
     // Creates and shows the window when enabled and none is up; paints it at once.
     static void ShowSplash(QWidget* parent = nullptr);
-    static void ShowSplashScreen(QWidget* parent = nullptr) { ShowSplash(parent); }
     // True when the event closed the splash window and must go no further.
     static bool FilterSplashMessage(QEvent* event);
     static void HideSplash();

@@ -81,8 +81,6 @@ void ScheduleTestScreenshot(CParallaxisApp& theApp) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Larkspire"));
-    QCoreApplication::setApplicationName(QStringLiteral("Parallaxis"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(px::kDesktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon128.png")));
 
