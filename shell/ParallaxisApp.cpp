@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QSettings>
 #include <cstdio>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
+#include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "shell/FileTypes.h"
@@ -144,9 +144,8 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
     RegisterFileTypes();
 
     m_recentFileList.ReadList();
-    m_nNumPreviewPages = QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
-                             .value(QStringLiteral("Settings/PreviewPages"), 0)
-                             .toInt();
+    m_nNumPreviewPages =
+        px::GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
 
     for (int resourceId : {IDR_MAINFRAME, IDR_VIEWFILETYPE}) {
         auto docTemplate = std::make_unique<CSingleDocTemplate>(
@@ -204,8 +203,8 @@ bool CParallaxisApp::ProcessShellCommand(const CCommandLineInfo& info) {
 int CParallaxisApp::ExitInstance() {
     m_recentFileList.WriteList();
     if (m_nNumPreviewPages != 0) {
-        QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
-            .setValue(QStringLiteral("Settings/PreviewPages"), m_nNumPreviewPages);
+        px::WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
+                            m_nNumPreviewPages);
     }
     return 0;
 }
