@@ -15,6 +15,8 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// A stop asked for before the main window is up: honoured once start-up is done.
+bool g_stopRequested = false;
 
 void OnTerminateSignal(int) {
     const char byte = 1;
@@ -34,6 +36,7 @@ void EndOnTerminateSignals(CParallaxisApp& theApp) {
         if (CMainFrame* frame = theApp.GetMainFrame(); frame && frame->isVisible()) {
             frame->close();
         } else {
+            g_stopRequested = true;
             QCoreApplication::quit();
         }
     });
@@ -94,6 +97,9 @@ int main(int argc, char** argv) {
     }
     if (!theApp.GetMainFrame()) {
         return theApp.ExitInstance();
+    }
+    if (g_stopRequested) {
+        QMetaObject::invokeMethod(theApp.GetMainFrame(), &QWidget::close, Qt::QueuedConnection);
     }
     ScheduleTestScreenshot(theApp);
     const int status = QApplication::exec();
