@@ -171,22 +171,26 @@ def polyline(points):
     return [(points[i], points[i + 1]) for i in range(len(points) - 1)]
 
 
+def point_in_polygon(points, x, y):
+    """Even-odd rule: whether (x, y) lies inside the polygon."""
+    c = False
+    j = len(points) - 1
+    for i in range(len(points)):
+        xi, yi = points[i]
+        xj, yj = points[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            c = not c
+        j = i
+    return c
+
+
 def fill_polygon(canvas, points, colour, samples=4, alpha=1.0):
     """Anti-aliased polygon fill by supersampling each pixel."""
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
-    n = len(points)
 
     def inside(x, y):
-        c = False
-        j = n - 1
-        for i in range(n):
-            xi, yi = points[i]
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                c = not c
-            j = i
-        return c
+        return point_in_polygon(points, x, y)
 
     for y in range(max(0, int(min(ys))), min(canvas.h, int(max(ys)) + 2)):
         for x in range(max(0, int(min(xs))), min(canvas.w, int(max(xs)) + 2)):

@@ -3,7 +3,8 @@ program's icons."""
 
 import math
 
-from pngio import Canvas, arc_points, fill_circle, fill_polygon, polyline, stroke, with_alpha
+from pngio import (Canvas, arc_points, fill_circle, fill_polygon, point_in_polygon, polyline,
+                   stroke, with_alpha)
 from pixelfont import FONT3x5, FONT5x7, draw_text, text_width
 
 W, H = 16, 15
@@ -76,19 +77,9 @@ def disc(img, cx, cy, r, c):
 
 def poly(img, pts, c):
     """Fills the pixels whose centres lie inside the polygon."""
-    n = len(pts)
     for y in range(H):
         for x in range(W):
-            px, py = x + 0.5, y + 0.5
-            inside = False
-            j = n - 1
-            for i in range(n):
-                xi, yi = pts[i]
-                xj, yj = pts[j]
-                if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
-                    inside = not inside
-                j = i
-            if inside:
+            if point_in_polygon(pts, x + 0.5, y + 0.5):
                 img.set(x, y, c)
 
 
