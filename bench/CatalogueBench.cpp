@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
@@ -18,7 +19,11 @@
 
 #include "catalogue/LoadProgress.h"
 #include "catalogue/ParallaxisDoc.h"
+#include "platform/DrawingSurface.h"
 #include "shell/ProgressDialog.h"
+#include "view/ParallaxisView.h"
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -187,19 +192,70 @@ void BM_LoadAgainstPlainReader(benchmark::State& state) {
     state.counters["ratio"] = Median(project) / Median(plain);
 }
 
+double PeakResidentMegabytes() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// A million-line list loaded, the view told (with limit lines on, which it then builds), the
+// map drawn flat and its limit lines built again. Peak memory is the process's high-water mark:
+// run alone (--benchmark_filter=MillionLines) for a true figure.
+void BM_MillionLines(benchmark::State& state) {
+    const int lines = 1000000;
+    const QString path = StarListOf(lines);
+    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
+    const double peakBefore = PeakResidentMegabytes();
+    double load = 0, update = 0, render = 0, rebuild = 0;
+    for (auto _ : state) {
+        CParallaxisDoc doc;
+        CParallaxisView view;
+        view.SetDocument(&doc);
+        view.m_pDoc = &doc;
+        view.m_viewMode = kFlat;
+        view.m_scaleIndex = 1;
+        view.m_showLineLimit = 1;
+        view.m_lineLimit = 8.0;
+        load = Milliseconds([&] { doc.LoadStarList(path); });
+        // What the load asks of the view, timed apart from the reading.
+        update = Milliseconds([&] {
+            view.ComputeAxisEnds();
+            view.ComputeOriginDistances();
+            view.RebuildStarLines();
+            view.RecomputeProjection();
+        });
+        view.m_memDC = std::make_unique<CDrawingSurface>();
+        view.m_memDCReady = 1;
+        render = Milliseconds([&] { view.ResizeOffscreenBitmap(); });
+        rebuild = Milliseconds([&] { view.RebuildStarLines(); });
+        state.SetIterationTime((load + update + render + rebuild) / 1000.0);
+        state.counters["stars"] = doc.GetStarCount();
+        state.counters["lines"] = static_cast<double>(view.m_lineSet.size());
+        state.counters["image_w"] = view.m_imageRect.width();
+        state.counters["image_h"] = view.m_imageRect.height();
+    }
+    state.counters["load_ms"] = load;
+    state.counters["view_update_ms"] = update;
+    state.counters["render_flat_ms"] = render;
+    state.counters["rebuild_lines_ms"] = rebuild;
+    state.counters["peak_MB"] = PeakResidentMegabytes();
+    state.counters["peak_growth_MB"] = PeakResidentMegabytes() - peakBefore;
+}
+
 // The machine is shared: the fastest of the repetitions is the steadiest figure.
 double Fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(300)->Arg(4096)->Arg(32768)->Arg(131072);
+    b->Arg(300)->Arg(4096)->Arg(32768)->Arg(131072)->Arg(1000000);
     b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 }
 
 }  // namespace
 
 BENCHMARK(BM_LoadStarList)->Apply(Sizes);
+BENCHMARK(BM_MillionLines)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAgainstPlainReader)
     ->ArgsProduct({{32767, 81440}, {0, 1}})
     ->UseManualTime()
