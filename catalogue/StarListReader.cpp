@@ -258,16 +258,20 @@ constexpr qsizetype kNamesPerBlock = 4096;
 QByteArray StarNamePool::Add(QByteArrayView name) {
     const qsizetype needed = name.size() + 1;
     if (m_left < needed) {
-        m_block = QByteArray(std::max(needed, kNamesPerBlock * (starcols::kNameWidth + 1)),
-                             Qt::Uninitialized);
+        const qsizetype names = std::clamp<qint64>(m_namesLeft, 1, kNamesPerBlock);
+        m_block =
+            QByteArray(std::max(needed, names * (starcols::kNameWidth + 1)), Qt::Uninitialized);
         m_free = m_block.data();
         m_left = m_block.size();
     }
     char* at = m_free;
-    std::memcpy(at, name.data(), name.size());
+    if (!name.isEmpty()) {  // an empty view may have no data at all
+        std::memcpy(at, name.data(), name.size());
+    }
     at[name.size()] = '\0';
     m_free += needed;
     m_left -= needed;
+    --m_namesLeft;
     // A share of the block: it holds a reference to the block and looks at the name alone.
     QByteArray::DataPointer share = m_block.data_ptr();
     share.ptr = at;
@@ -341,7 +345,7 @@ void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
         } catch (const std::bad_alloc&) {
             // The list grows as it goes instead.
         }
-        StarNamePool names;
+        StarNamePool names(lineCount);
         QByteArrayView line;
         while (text.NextLine(line)) {
             ++starNumber;

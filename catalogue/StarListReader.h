@@ -77,12 +77,15 @@ private:
 // The names handed out share their block, which lives as long as any of them.
 class StarNamePool {
 public:
+    // Sized for the names expected; more may come.
+    explicit StarNamePool(qint64 expectedNames) : m_namesLeft(expectedNames) {}
     QByteArray Add(QByteArrayView name);
 
 private:
     QByteArray m_block;
     char* m_free = nullptr;
     qsizetype m_left = 0;
+    qint64 m_namesLeft = 0;
 };
 
 // Called before each star of the reading pass is made, with the 1-based star number.

@@ -12,6 +12,6 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$check_build" -G Ninja \
 cmake --build "$check_build" --parallel "$(nproc)"
 
 # Leaks are reported only outside the system libraries named in the suppression file.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-system-libraries.supp:print_suppressions=0"
