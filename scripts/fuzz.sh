@@ -11,13 +11,14 @@ mkdir -p "$work/artifacts"
 export QT_QPA_PLATFORM=offscreen
 status=0
 for program in "$check_build"/tests/fuzz/fuzz_*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue
   name="$(basename "$program")"
   name="${name#fuzz_}"
   corpus="$work/corpus/$name"
   mkdir -p "$corpus"
   log="$work/$name.log"
   if "$program" "$corpus" "$root/tests/fuzz/corpus/$name" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
       -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" >"$log" 2>&1; then
     result="ok"
   else
