@@ -86,3 +86,25 @@ int GetActionCheckState(const QAction* action) {
     }
     return action->isChecked() ? 1 : 0;
 }
+
+QImage& RadioDotBitmap() {
+    static QImage dot = [] {
+        constexpr int kSize = 13;
+        QImage image(kSize, kSize, QImage::Format_Grayscale8);
+        image.fill(255);
+        for (int y = 5; y < 8; ++y) {
+            for (int x = 5; x < 8; ++x) {
+                image.scanLine(y)[x] = 0;
+            }
+        }
+        return image;
+    }();
+    return dot;
+}
+
+QImage* GetCheckedBitmap(const QAction* action) {
+    if (action && action->property(kRadioProperty).toBool()) {
+        return &RadioDotBitmap();
+    }
+    return nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -65,3 +66,9 @@ public:
 
 // The check state an update handler last gave an action (0, 1 or 2).
 int GetActionCheckState(const QAction* action);
+
+// The framework's one radio-dot picture: every item marked through SetRadio shows it as its
+// checked picture. Monochrome (one byte per pixel, 0 black, 255 white), 13 by 13.
+QImage& RadioDotBitmap();
+// The checked picture a menu item's action carries: the radio dot while radio-marked, else null.
+QImage* GetCheckedBitmap(const QAction* action);
