@@ -73,7 +73,7 @@ QImage* GetRadioDotBitmap() {
     QMenu menu;
     QAction* item = menu.addAction(QString());
     item->setData(0);
-    CActionCmdUI state(0, item, &menu);
+    CMenuItemCmdUI state(0, item, &menu);
     state.SetRadio(true);
     MENUITEMINFO info;
     info.fMask = MIIM_CHECKMARKS;
