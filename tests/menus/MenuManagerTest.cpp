@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -329,6 +330,37 @@ TEST_F(MenuManagerTest, ItemRowBoxTextAndKeysWhereTheSystemPutsThem) {
     EXPECT_EQ(separator.At(50, 9), shadow);
     EXPECT_EQ(separator.At(50, 10), light);
     EXPECT_EQ(separator.At(50, 8), GetSysColor(COLOR_MENU));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuManagerTest, PaletteChangeGivesThePicturesTheNewButtonColours) {
+    const QPalette original = QApplication::palette();
+    const int index = manager.FindImageIndex(ID_FILE_OPEN);
+    const auto containsColour = [this, index](QRgb colour) {
+        const QImage& picture = manager.m_imageList.GetImage(index);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const QRgb newText = qRgb(0, 120, 10);
+    ASSERT_FALSE(containsColour(newText));
+    QPalette changed = original;
+    changed.setColor(QPalette::ButtonText, QColor(newText));
+    QApplication::setPalette(changed);
+    QCoreApplication::processEvents();
+    const bool followed = containsColour(newText);
+    const int indexAfter = manager.FindImageIndex(ID_FILE_OPEN);
+    QApplication::setPalette(original);
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(indexAfter, index);
 }
 
 }  // namespace
