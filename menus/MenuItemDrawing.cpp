@@ -59,6 +59,11 @@ void DrawDisabledState(CDrawingSurface& dc, const QImage& picture, QPoint origin
     }
 }
 
+// The record of a menu item this manager draws, or null for a control's or another owner's.
+const CMenuItemData* ManagerMenuRecord(unsigned controlType, const QVariant& itemData) {
+    return controlType == ODT_MENU ? CMenuItemData::FromItemData(itemData) : nullptr;
+}
+
 }  // namespace
 
 const QFont& CMenuManager::EnsureMenuFont() {
@@ -69,10 +74,8 @@ const QFont& CMenuManager::EnsureMenuFont() {
 }
 
 bool CMenuManager::OnMeasureItem(MEASUREITEMSTRUCT* measure) {
-    if (!measure || measure->CtlType != ODT_MENU) {
-        return false;
-    }
-    const CMenuItemData* record = CMenuItemData::FromItemData(measure->itemData);
+    const CMenuItemData* record =
+        measure ? ManagerMenuRecord(measure->CtlType, measure->itemData) : nullptr;
     if (!record) {
         return false;
     }
@@ -93,10 +96,7 @@ bool CMenuManager::OnMeasureItem(MEASUREITEMSTRUCT* measure) {
 }
 
 bool CMenuManager::OnDrawItem(DRAWITEMSTRUCT* draw) {
-    if (!draw || draw->CtlType != ODT_MENU) {
-        return false;
-    }
-    const CMenuItemData* record = CMenuItemData::FromItemData(draw->itemData);
+    const CMenuItemData* record = draw ? ManagerMenuRecord(draw->CtlType, draw->itemData) : nullptr;
     if (!record) {
         return false;
     }

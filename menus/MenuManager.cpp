@@ -44,7 +44,9 @@ void CMenuManager::InstallOnFrame(CFrameWnd* frame) {
 
 LRESULT CMenuManager::WindowProc(QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+    // The system's colours, look or menu font changed.
+    if (type == QEvent::PaletteChange || type == QEvent::StyleChange ||
+        type == QEvent::ApplicationFontChange) {
         ReloadToolbarImages();
         return CWindowHook::WindowProc(event);
     }

@@ -155,6 +155,18 @@ TEST_F(MenuManagerTest, PopupIsConvertedWhileOpenAndBackWithAcceleratorsWhenClos
     EXPECT_EQ(sub->menuAction()->text(), QStringLiteral("More"));
 }
 
+TEST_F(MenuManagerTest, SystemCommandsOfTheSystemMenuKeepTheirLook) {
+    Fill({{ID_FILE_OPEN, "Load Star List..."}, {0xF060, "&Close"}});
+    manager.ConvertMenuItems(menu, true, CMenuManager::Direction::ToOwnerDraw);
+    EXPECT_NE(RecordAt(0), nullptr);
+    EXPECT_EQ(RecordAt(1), nullptr);
+    EXPECT_FALSE(GetMenuItemType(menu->actions()[1]) & MFT_OWNERDRAW);
+    // The same id in an ordinary popup is an item like any other.
+    manager.ConvertMenuItems(menu, false, CMenuManager::Direction::ToOwnerDraw);
+    EXPECT_NE(RecordAt(1), nullptr);
+    MenuClosed();
+}
+
 TEST_F(MenuManagerTest, PlainStringsWhenPicturesAreOff) {
     manager.m_showImages = false;
     Fill({{ID_FILE_OPEN, "Load Star List..."}});
