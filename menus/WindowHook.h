@@ -58,7 +58,9 @@ public:
 };
 
 // The process-wide map from widget to the first hook of its chain, and the one event filter
-// (the shared hook procedure) installed on every hooked widget.
+// (the shared hook procedure) installed on every hooked widget. The chain ends in the widget's
+// own handling, so event filters put on the widget before its first hook no longer see its
+// events; filters put on later, and application-wide ones, still see them first.
 class CWindowHookMap : public QObject {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "catalogue/ParallaxisDoc.h"
 #include "menus/MenuItemInfo.h"
 #include "menus/MenuManager.h"
+#include "menus/SysColors.h"
 #include "platform/CmdUI.h"
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
@@ -50,8 +51,15 @@ protected:
     const CMenuItemData* Record(int id) {
         return CMenuItemData::FromItemData(GetMenuItemData(frame.GetCommandAction(id)));
     }
-    static void Save(QWidget* widget, const char* name) {
-        widget->grab().save(QStringLiteral(PX_BINARY_DIR "/%1.png").arg(QLatin1String(name)));
+    // The menu as drawn, also left in the build folder to be looked at.
+    static QImage Save(QWidget* widget, const char* name) {
+        const QImage picture = widget->grab().toImage();
+        picture.save(QStringLiteral(PX_BINARY_DIR "/%1.png").arg(QLatin1String(name)));
+        return picture;
+    }
+    static COLORREF Pixel(const QImage& picture, QPoint point) {
+        const QRgb rgb = picture.pixel(point);
+        return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
     }
 
     CParallaxisDoc doc;
@@ -96,23 +104,41 @@ TEST_F(FrameMenusTest, PicturesChecksAndRadioDotsAsTheUpdateHandlersSetThem) {
     ASSERT_NE(view, nullptr);
     Open(view);
     view->setActiveAction(frame.GetCommandAction(ID_VIEW_SHOWLINES));
-    Save(view, "menu_view");
+    const QImage viewPicture = Save(view, "menu_view");
+    // Checked with a picture: sunken box; highlighted: raised box, the row highlighted.
+    const QRect names = view->actionGeometry(frame.GetCommandAction(ID_VIEW_SHOWNAMES));
+    EXPECT_EQ(Pixel(viewPicture, names.topLeft()), GetSysColor(COLOR_BTNSHADOW));
+    const QRect lines = view->actionGeometry(frame.GetCommandAction(ID_VIEW_SHOWLINES));
+    EXPECT_EQ(Pixel(viewPicture, lines.topLeft()), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Pixel(viewPicture, lines.topLeft() + QPoint(30, 0)), GetSysColor(COLOR_HIGHLIGHT));
+
     QMenu* mode = SubMenu(view, QStringLiteral("Set Display Mode"));
     ASSERT_NE(mode, nullptr);
     Open(mode);
-    Save(mode, "menu_mode");
+    const QImage modePicture = Save(mode, "menu_mode");
+    // A radio choice with a picture shows it in a sunken box like any checked command.
+    const QRect flat = mode->actionGeometry(frame.GetCommandAction(ID_VIEW_FLATVIEW));
+    EXPECT_EQ(Pixel(modePicture, flat.topLeft()), GetSysColor(COLOR_BTNSHADOW));
+    const QRect cross = mode->actionGeometry(frame.GetCommandAction(ID_VIEW_CROSSEYEDVIEW));
+    EXPECT_EQ(Pixel(modePicture, cross.topLeft()), GetSysColor(COLOR_MENU));
     Close(mode);
     Close(view);
 
     QMenu* color = Menu(QStringLiteral("Color"));
     Open(color);
     color->setActiveAction(frame.GetCommandAction(ID_COLOR_SETNAMECOLOR));
-    Save(color, "menu_color");
+    const QImage colorPicture = Save(color, "menu_color");
+    // A radio-marked command without a picture: the black dot in the middle of its box.
+    const QRect reset =
+        color->actionGeometry(frame.GetCommandAction(ID_COLOR_RESETTODEFAULTCOLORS));
+    EXPECT_EQ(Pixel(colorPicture, reset.topLeft() + QPoint(3 + 6, 3 + 6)), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(colorPicture, reset.topLeft() + QPoint(3, 3)), GetSysColor(COLOR_3DLIGHT));
+    // Highlighted while disabled: the row takes the highlight, the picture box keeps the menu's.
+    const QRect nameColor = color->actionGeometry(frame.GetCommandAction(ID_COLOR_SETNAMECOLOR));
+    EXPECT_EQ(Pixel(colorPicture, nameColor.topLeft() + QPoint(21, 0)),
+              GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(colorPicture, nameColor.topLeft()), GetSysColor(COLOR_MENU));
     Close(color);
-    QMenu* controls = Menu(QStringLiteral("Controls"));
-    Open(controls);
-    Save(controls, "menu_controls");
-    Close(controls);
 }
 
 }  // namespace
