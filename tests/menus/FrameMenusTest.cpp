@@ -138,7 +138,43 @@ TEST_F(FrameMenusTest, PicturesChecksAndRadioDotsAsTheUpdateHandlersSetThem) {
     EXPECT_EQ(Pixel(colorPicture, nameColor.topLeft() + QPoint(21, 0)),
               GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(Pixel(colorPicture, nameColor.topLeft()), GetSysColor(COLOR_MENU));
+    // Disabled with a picture: the picture's shape engraved in the two 3-D colours.
+    const QRect background =
+        color->actionGeometry(frame.GetCommandAction(ID_COLOR_SETBACKGROUNDCOLOR));
+    ASSERT_FALSE(frame.GetCommandAction(ID_COLOR_SETBACKGROUNDCOLOR)->isEnabled());
+    int shadow = 0;
+    int light = 0;
+    int other = 0;
+    for (int y = 2; y < 17; ++y) {
+        for (int x = 2; x < 18; ++x) {
+            const COLORREF pixel = Pixel(colorPicture, background.topLeft() + QPoint(x, y));
+            shadow += pixel == GetSysColor(COLOR_BTNSHADOW);
+            light += pixel == GetSysColor(COLOR_BTNHIGHLIGHT);
+            other += pixel != GetSysColor(COLOR_BTNSHADOW) &&
+                     pixel != GetSysColor(COLOR_BTNHIGHLIGHT) && pixel != GetSysColor(COLOR_MENU);
+        }
+    }
+    EXPECT_GT(shadow, 0);
+    EXPECT_GT(light, 0);
+    EXPECT_EQ(other, 0);
     Close(color);
+}
+
+TEST_F(FrameMenusTest, MovingToAnotherMenuKeepsTheMenuLoopOpen) {
+    QMenu* file = Menu(QStringLiteral("&File"));
+    QMenu* controls = Menu(QStringLiteral("Controls"));
+    Open(file);
+    file->hide();
+    controls->popup(QPoint(60, 20));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_NE(Record(ID_FILE_OPEN), nullptr);
+    EXPECT_NE(Record(ID_VIEW_TOOLBAR), nullptr);
+    EXPECT_EQ(frame.GetMenuManager().m_ownerDrawMenus.size(), 2);
+    Close(controls);
+    EXPECT_EQ(Record(ID_FILE_OPEN), nullptr);
+    EXPECT_EQ(Record(ID_VIEW_TOOLBAR), nullptr);
+    EXPECT_TRUE(frame.GetMenuManager().m_ownerDrawMenus.isEmpty());
 }
 
 }  // namespace
