@@ -56,6 +56,7 @@ public:
 private:
     void SortStarsByName();
     void SetPlaneBounds();
+    void TellTheView();
 
     std::vector<CStarRecord> m_starList;
     IStarListView* m_pView = nullptr;

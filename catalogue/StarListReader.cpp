@@ -365,11 +365,34 @@ void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
 
     SortStarsByName();
     SetPlaneBounds();
-    if (m_pView) {
-        m_pView->ComputeAxisEnds();
-        m_pView->ComputeOriginDistances();
-        m_pView->RebuildStarLines();
-        m_pView->RecomputeProjection();
+    TellTheView();
+}
+
+namespace {
+
+void RunViewSteps(IStarListView& view) {
+    view.ComputeAxisEnds();
+    view.ComputeOriginDistances();
+    view.RebuildStarLines();
+    view.RecomputeProjection();
+}
+
+}  // namespace
+
+// The view's own data for the new stars can run out of memory too: then the catalogue is
+// emptied and the view brought into line with it, so that the program goes on with an empty
+// picture rather than with data of stars the view never finished.
+void CParallaxisDoc::TellTheView() {
+    if (!m_pView) {
+        return;
+    }
+    try {
+        RunViewSteps(*m_pView);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(GetStarCount());
+        ClearStars();
+        SetPlaneBounds();
+        RunViewSteps(*m_pView);
     }
 }
 
