@@ -69,7 +69,7 @@ private:
     qsizetype m_size = 0;
     qsizetype m_capacity = 0;
     qsizetype m_lineLength = 0;  // of the unfinished last line, before any cut
-    qint64 m_lineCount = 0;      // line feeds seen
+    qint64 m_lineCount = 0;      // lines seen so far
     qsizetype m_cursor = 0;
 };
 
