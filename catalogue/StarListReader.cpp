@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "catalogue/LoadProgress.h"
 #include "catalogue/ParallaxisDoc.h"
@@ -182,11 +186,36 @@ StarListText::Status StarListText::Read(QIODevice& file, qint64 maxLines) {
         if (z) {
             break;
         }
+        if (m_lineLength > kLineLimit) {
+            SkipHole(file);
+        }
     }
     if (m_lineLength > 0) {
         ++m_lineCount;  // a last line without a line feed
     }
     return m_lineCount > maxLines ? Status::TooManyLines : Status::Complete;
+}
+
+// A hole in a sparse file reads as NULs: neither a line feed nor a Ctrl-Z, so inside a line
+// already cut it changes nothing and is stepped over, rather than read for as long as a file
+// of a terabyte takes.
+void StarListText::SkipHole(QIODevice& file) {
+    auto* device = qobject_cast<QFileDevice*>(&file);
+    const int fd = device ? device->handle() : -1;
+    if (fd < 0 || device->isSequential()) {
+        return;
+    }
+    const qint64 at = device->pos();
+    off_t data = ::lseek(fd, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) {
+        data = device->size();  // a hole to the end
+    }
+    if (data > at) {
+        m_lineLength += data - at;
+        device->seek(data);
+    } else {
+        device->seek(at);  // where the device stood, whatever lseek did
+    }
 }
 
 // Keeps the block just read after the held text, cutting the unfinished line at the limit.

@@ -64,6 +64,7 @@ public:
 private:
     void Reserve(qsizetype capacity);
     void TakeBlock(qsizetype got);
+    void SkipHole(QIODevice& file);
 
     std::unique_ptr<char[]> m_data;
     qsizetype m_size = 0;

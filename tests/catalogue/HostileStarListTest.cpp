@@ -136,6 +136,27 @@ TEST(HostileStarList, EachInputEndsInAMessageOrASoundCatalogue) {
     ::unlink(px::EncodeFileName(byteName).constData());
 }
 
+TEST(HostileStarList, ATerabyteHoleInsideALineIsSteppedOver) {
+    StarListFolder folder;
+    const QString path = folder.Write("sparse.str", StarListLine("First", 'G', {1, 0, 0}) + "\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 hole = qint64(1) << 40;
+    if (!file.resize(file.size() + hole)) {
+        GTEST_SKIP() << "the file system holds no file of a terabyte";
+    }
+    file.seek(file.size());
+    file.write("\n" + StarListLine("Last", 'K', {2, 0, 0}) + "\n");
+    file.close();
+    CParallaxisDoc doc;
+    doc.LoadStarList(path);
+    // The line of NULs is a star too, whose name of NULs sorts first.
+    ASSERT_EQ(doc.GetStarCount(), 3);
+    EXPECT_EQ(doc.GetStarName(0), QByteArray(30, '\0'));
+    EXPECT_EQ(doc.GetStarName(1).trimmed(), "First");
+    EXPECT_EQ(doc.GetStarName(2).trimmed(), "Last");
+}
+
 TEST(HostileStarList, NumbersOutsideTheRangeReadAsZero) {
     for (const char* number : {"1e999", "-1e999", "1e-400", "1d999"}) {
         EXPECT_EQ(ParseStarLine(WithValue(number)).m_position[0].x, 0.0) << number;
