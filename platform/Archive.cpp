@@ -59,7 +59,15 @@ void CArchive::Read(void* data, std::int64_t size) {
     if (!IsLoading()) {
         Fail(CArchiveException::writeOnly, QStringLiteral("the archive is storing"));
     }
-    if (size < 0 || m_device->read(static_cast<char*>(data), size) != size) {
+    if (size < 0) {
+        Fail(CArchiveException::generic, QStringLiteral("a negative size was asked for"));
+    }
+    const std::int64_t got = m_device->read(static_cast<char*>(data), size);
+    if (got < 0) {
+        Fail(CArchiveException::generic,
+             QStringLiteral("the data could not be read (%1)").arg(m_device->errorString()));
+    }
+    if (got != size) {
         Fail(CArchiveException::endOfFile, QStringLiteral("the file ends early"));
     }
 }
