@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "catalogue/StarListView.h"
 #include "catalogue/ViewFile.h"
 #include "platform/Archive.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Report.h"
 
 CParallaxisDoc::CParallaxisDoc() {
@@ -32,6 +34,52 @@ void CParallaxisDoc::InsertStarSorted(CStarRecord star) {
         m_starList.begin(), m_starList.end(), star,
         [](const CStarRecord& a, const CStarRecord& b) { return a.m_strName < b.m_strName; });
     m_starList.insert(at, std::move(star));
+}
+
+namespace {
+
+const QString kViewFilter = QStringLiteral("View files (*.vew)|*.vew||");
+const QString kViewExt = QStringLiteral("vew");
+
+}  // namespace
+
+void CParallaxisDoc::OnLoadView() {
+    px::CommonDialogRequest request;
+    request.kind = px::CommonDialogKind::OpenFile;
+    request.filter = kViewFilter;
+    request.defaultExt = kViewExt;
+    // The folder must exist; a missing file is reported by the load.
+    request.fileMustExist = false;
+    request.parent = dynamic_cast<QWidget*>(m_pView);
+    const px::CommonDialogAnswer answer = px::RunCommonDialog(request);
+    if (answer.accepted) {
+        LoadViewFile(answer.fileName);
+    }
+}
+
+void CParallaxisDoc::OnSaveView() {
+    px::CommonDialogRequest request;
+    request.kind = px::CommonDialogKind::SaveFile;
+    request.filter = kViewFilter;
+    request.defaultExt = kViewExt;
+    request.overwritePrompt = true;
+    request.parent = dynamic_cast<QWidget*>(m_pView);
+    for (;;) {
+        const px::CommonDialogAnswer answer = px::RunCommonDialog(request);
+        if (!answer.accepted) {
+            return;
+        }
+        // A new file is made only when the user agrees; otherwise the dialog comes back.
+        if (QFileInfo::exists(answer.fileName) ||
+            px::ReportMessage(QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
+                                  .arg(QDir::toNativeSeparators(answer.fileName)),
+                              px::MessageIcon::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+            SaveViewFile(answer.fileName);
+            return;
+        }
+        request.fileName = answer.fileName;
+    }
 }
 
 void CParallaxisDoc::LoadViewFile(const QString& path) {

@@ -46,6 +46,9 @@ public:
     // Writes the star list's path and the view's part; an existing file is replaced only by
     // a complete one. False when that failed (reported).
     bool SaveViewFile(const QString& path);
+    // The Load View and Save View commands: a file dialog, then the file step.
+    void OnLoadView();
+    void OnSaveView();
 
     // The view the reader tells when a list has been read (not owned).
     void SetView(IStarListView* view) { m_pView = view; }

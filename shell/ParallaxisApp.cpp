@@ -160,6 +160,19 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
             });
         // The framework's Save: the star list is never written.
         docTemplate->DocumentCommands().OnCommand(ID_FILE_SAVE, [] {});
+        const auto document = [t = docTemplate.get()] {
+            return dynamic_cast<CParallaxisDoc*>(t->GetDocument());
+        };
+        docTemplate->DocumentCommands().OnCommand(ID_FILE_LOADVIEW, [document] {
+            if (CParallaxisDoc* doc = document()) {
+                doc->OnLoadView();
+            }
+        });
+        docTemplate->DocumentCommands().OnCommand(ID_FILE_SAVEVIEW, [document] {
+            if (CParallaxisDoc* doc = document()) {
+                doc->OnSaveView();
+            }
+        });
         docTemplate->m_onOpened = [this](const QString& path) { m_recentFileList.Add(path); };
         docTemplate->m_onClosed = [] { QCoreApplication::quit(); };
         m_docManager.AddDocTemplate(std::move(docTemplate));
