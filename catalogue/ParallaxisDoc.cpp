@@ -38,19 +38,24 @@ void CParallaxisDoc::InsertStarSorted(CStarRecord star) {
 
 namespace {
 
-const QString kViewFilter = QStringLiteral("View files (*.vew)|*.vew||");
-const QString kViewExt = QStringLiteral("vew");
+// The file dialog of both commands, owned by the view.
+px::CommonDialogRequest ViewFileRequest(px::CommonDialogKind kind, IStarListView* view) {
+    px::CommonDialogRequest request;
+    request.kind = kind;
+    request.filter = QStringLiteral("View files (*.vew)|*.vew||");
+    request.defaultExt = QStringLiteral("vew");
+    // The folder must exist; a missing file is reported by the load.
+    request.fileMustExist = false;
+    request.overwritePrompt = true;
+    request.parent = dynamic_cast<QWidget*>(view);
+    return request;
+}
 
 }  // namespace
 
 void CParallaxisDoc::OnLoadView() {
-    px::CommonDialogRequest request;
-    request.kind = px::CommonDialogKind::OpenFile;
-    request.filter = kViewFilter;
-    request.defaultExt = kViewExt;
-    // The folder must exist; a missing file is reported by the load.
-    request.fileMustExist = false;
-    request.parent = dynamic_cast<QWidget*>(m_pView);
+    const px::CommonDialogRequest request =
+        ViewFileRequest(px::CommonDialogKind::OpenFile, m_pView);
     const px::CommonDialogAnswer answer = px::RunCommonDialog(request);
     if (answer.accepted) {
         LoadViewFile(answer.fileName);
@@ -58,12 +63,7 @@ void CParallaxisDoc::OnLoadView() {
 }
 
 void CParallaxisDoc::OnSaveView() {
-    px::CommonDialogRequest request;
-    request.kind = px::CommonDialogKind::SaveFile;
-    request.filter = kViewFilter;
-    request.defaultExt = kViewExt;
-    request.overwritePrompt = true;
-    request.parent = dynamic_cast<QWidget*>(m_pView);
+    px::CommonDialogRequest request = ViewFileRequest(px::CommonDialogKind::SaveFile, m_pView);
     for (;;) {
         const px::CommonDialogAnswer answer = px::RunCommonDialog(request);
         if (!answer.accepted) {
