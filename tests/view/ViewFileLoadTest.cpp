@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QWidget>
+#include <cmath>
 #include <map>
 #include <new>
 
@@ -262,6 +263,31 @@ TEST_F(ViewFileLoad, LinesBeyondTheLoadedListAreDroppedAndCounted) {
     EXPECT_EQ(view->m_lineSet, (std::vector<CStarLine>{{1, 2, 4.0}}));
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_TRUE(capture.messages[0].text.startsWith("2 of the lines saved in"));
+}
+
+TEST_F(ViewFileLoad, ExtremeNumbersLoadAndDraw) {
+    const double extremes[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 0.0, -5.0};
+    const QString path = folder.Path("extreme.vew");
+    for (short mode : {kCrossEyed, kAnaglyph, kFlat}) {
+        for (double x : extremes) {
+            SCOPED_TRACE(testing::Message() << mode << " " << x);
+            view->m_viewMode = mode;
+            view->m_scaleIndex = mode == kFlat ? 1 : 0;
+            view->m_scale[0] = view->m_scale[1] = x;
+            view->m_azimuth = view->m_polarAngle = view->m_distance = x;
+            view->m_viewAngle = view->m_eyeOffset = x;
+            view->m_distanceFilterLimit = x;
+            view->m_origin = {x, x, x};
+            view->m_lineSet = {{0, 1, x}};
+            ASSERT_TRUE(doc.SaveViewFile(path));
+            view->m_viewMode = kFlat;
+            view->m_scaleIndex = 1;
+            view->m_scale[1] = 100.0;
+            doc.LoadViewFile(path);
+            EXPECT_EQ(view->m_viewMode, mode);
+            EXPECT_TRUE(view->m_pImageBitmap);
+        }
+    }
 }
 
 TEST_F(ViewFileLoad, LoadingWritesNothingToTheProfile) {
