@@ -42,6 +42,9 @@ namespace {
 px::CommonDialogRequest ViewFileRequest(px::CommonDialogKind kind, IStarListView* view) {
     px::CommonDialogRequest request;
     request.kind = kind;
+    // The framework's own titles for its open and save dialogs.
+    request.title =
+        kind == px::CommonDialogKind::SaveFile ? QStringLiteral("Save As") : QStringLiteral("Open");
     request.filter = QStringLiteral("View files (*.vew)|*.vew||");
     request.defaultExt = QStringLiteral("vew");
     // The folder must exist; a missing file is reported by the load.

@@ -344,6 +344,7 @@ TEST_F(ViewFileLoad, CommandsAskForTheFileAndCancelDoesNothing) {
         doc.OnSaveView();
         ASSERT_EQ(dialogs.requests.size(), 1u);
         EXPECT_EQ(dialogs.requests[0].kind, px::CommonDialogKind::SaveFile);
+        EXPECT_EQ(dialogs.requests[0].title, "Save As");
         EXPECT_EQ(dialogs.requests[0].filter, "View files (*.vew)|*.vew||");
         EXPECT_EQ(dialogs.requests[0].defaultExt, "vew");
         EXPECT_TRUE(dialogs.requests[0].overwritePrompt);
@@ -368,6 +369,7 @@ TEST_F(ViewFileLoad, CommandsAskForTheFileAndCancelDoesNothing) {
         doc.OnLoadView();
         ASSERT_EQ(cancel.requests.size(), 1u);
         EXPECT_EQ(cancel.requests[0].kind, px::CommonDialogKind::OpenFile);
+        EXPECT_EQ(cancel.requests[0].title, "Open");
         EXPECT_FALSE(cancel.requests[0].fileMustExist);
         EXPECT_EQ(cancel.requests[0].defaultExt, "vew");
     }
