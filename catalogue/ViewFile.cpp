@@ -26,6 +26,12 @@ void Exchange(CArchive& ar, T& value) {
     }
 }
 
+void Exchange(CArchive& ar, Vector3& v) {
+    Exchange(ar, v.x);
+    Exchange(ar, v.y);
+    Exchange(ar, v.z);
+}
+
 template <typename T, std::size_t N>
 void Exchange(CArchive& ar, T (&values)[N]) {
     for (T& value : values) {
@@ -44,51 +50,8 @@ void CheckRange(CArchive& ar, const char* what, int value, int last) {
 
 }  // namespace
 
-void SerializeSavedSettings(CArchive& ar, SavedViewSettings& s) {
-    Exchange(ar, s.m_viewMode);
-    Exchange(ar, s.m_showNames);
-    Exchange(ar, s.m_showLines);
-    Exchange(ar, s.m_lineLimit);
-    Exchange(ar, s.m_showLineLimit);
-    Exchange(ar, s.m_showLineClosest);
-    Exchange(ar, s.m_showCustomLines);
-    Exchange(ar, s.m_showXYZAxis);
-    Exchange(ar, s.m_showXYPlane);
-    Exchange(ar, s.m_showXZPlane);
-    Exchange(ar, s.m_showYZPlane);
-    Exchange(ar, s.m_showLineAltXY);
-    Exchange(ar, s.m_showLineAltXZ);
-    Exchange(ar, s.m_showLineAltYZ);
-    Exchange(ar, s.m_showLineShadow);
-    Exchange(ar, s.m_showRadials);
-    Exchange(ar, s.m_showCoords);
-    Exchange(ar, s.m_coordType);
-    Exchange(ar, s.m_showClass);
-    Exchange(ar, s.m_showBitmapStars);
-    Exchange(ar, s.m_scale);
-    Exchange(ar, s.m_scaleIndex);
-    Exchange(ar, s.m_viewAngle);
-    Exchange(ar, s.m_eyeOffset);
-    Exchange(ar, s.m_bgColor);
-    Exchange(ar, s.m_lineColor);
-    Exchange(ar, s.m_nameColor);
-    Exchange(ar, s.m_coordColor);
-    Exchange(ar, s.m_altColor);
-    Exchange(ar, s.m_classColor);
-    Exchange(ar, s.m_planeXYColor);
-    Exchange(ar, s.m_planeXZColor);
-    Exchange(ar, s.m_planeYZColor);
-    Exchange(ar, s.m_axisColor);
-    // The two label fonts stand here; they store nothing.
-    Exchange(ar, s.m_showDecimalCoord);
-    Exchange(ar, s.m_azimuth);
-    Exchange(ar, s.m_polarAngle);
-    Exchange(ar, s.m_distance);
-    Exchange(ar, s.m_distanceFilterLimit);
-    Exchange(ar, s.m_distanceFilter);
-    Exchange(ar, s.m_origin.x);
-    Exchange(ar, s.m_origin.y);
-    Exchange(ar, s.m_origin.z);
+void SerializeSavedSettings(CArchive& ar, SavedViewSettings& settings) {
+    ForEachSavedMember(settings, settings, [&ar](auto& value, auto&) { Exchange(ar, value); });
 }
 
 void WriteViewPart(CArchive& ar, SavedViewSettings& settings, std::vector<CStarLine>& lines) {

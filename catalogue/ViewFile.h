@@ -67,6 +67,55 @@ struct SavedViewFile {
     SavedViewPart view;
 };
 
+// Calls visit(a.member, b.member) for every member a view file holds, in file order. a and b
+// are the view or its saved settings, which name the members alike. The label-length switch,
+// the fonts, the eye colours and everything derived are not among them.
+template <typename A, typename B, typename Visit>
+void ForEachSavedMember(A& a, B& b, Visit visit) {
+    visit(a.m_viewMode, b.m_viewMode);
+    visit(a.m_showNames, b.m_showNames);
+    visit(a.m_showLines, b.m_showLines);
+    visit(a.m_lineLimit, b.m_lineLimit);
+    visit(a.m_showLineLimit, b.m_showLineLimit);
+    visit(a.m_showLineClosest, b.m_showLineClosest);
+    visit(a.m_showCustomLines, b.m_showCustomLines);
+    visit(a.m_showXYZAxis, b.m_showXYZAxis);
+    visit(a.m_showXYPlane, b.m_showXYPlane);
+    visit(a.m_showXZPlane, b.m_showXZPlane);
+    visit(a.m_showYZPlane, b.m_showYZPlane);
+    visit(a.m_showLineAltXY, b.m_showLineAltXY);
+    visit(a.m_showLineAltXZ, b.m_showLineAltXZ);
+    visit(a.m_showLineAltYZ, b.m_showLineAltYZ);
+    visit(a.m_showLineShadow, b.m_showLineShadow);
+    visit(a.m_showRadials, b.m_showRadials);
+    visit(a.m_showCoords, b.m_showCoords);
+    visit(a.m_coordType, b.m_coordType);
+    visit(a.m_showClass, b.m_showClass);
+    visit(a.m_showBitmapStars, b.m_showBitmapStars);
+    visit(a.m_scale, b.m_scale);
+    visit(a.m_scaleIndex, b.m_scaleIndex);
+    visit(a.m_viewAngle, b.m_viewAngle);
+    visit(a.m_eyeOffset, b.m_eyeOffset);
+    visit(a.m_bgColor, b.m_bgColor);
+    visit(a.m_lineColor, b.m_lineColor);
+    visit(a.m_nameColor, b.m_nameColor);
+    visit(a.m_coordColor, b.m_coordColor);
+    visit(a.m_altColor, b.m_altColor);
+    visit(a.m_classColor, b.m_classColor);
+    visit(a.m_planeXYColor, b.m_planeXYColor);
+    visit(a.m_planeXZColor, b.m_planeXZColor);
+    visit(a.m_planeYZColor, b.m_planeYZColor);
+    visit(a.m_axisColor, b.m_axisColor);
+    // The two label fonts stand here; they store nothing.
+    visit(a.m_showDecimalCoord, b.m_showDecimalCoord);
+    visit(a.m_azimuth, b.m_azimuth);
+    visit(a.m_polarAngle, b.m_polarAngle);
+    visit(a.m_distance, b.m_distance);
+    visit(a.m_distanceFilterLimit, b.m_distanceFilterLimit);
+    visit(a.m_distanceFilter, b.m_distanceFilter);
+    visit(a.m_origin, b.m_origin);
+}
+
 // Stores or loads the 274 bytes of the settings, in file order.
 void SerializeSavedSettings(CArchive& ar, SavedViewSettings& settings);
 

@@ -1,4 +1,3 @@
-#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,52 +12,17 @@
 
 namespace {
 
-// The members a view file holds, copied from the view to its saved settings or back: both
-// name them alike. The label-length switch, the fonts and the eye colours are not among them.
-template <typename To, typename From>
-void CopySavedMembers(To& to, const From& from) {
-    to.m_viewMode = from.m_viewMode;
-    to.m_showNames = from.m_showNames;
-    to.m_showLines = from.m_showLines;
-    to.m_lineLimit = from.m_lineLimit;
-    to.m_showLineLimit = from.m_showLineLimit;
-    to.m_showLineClosest = from.m_showLineClosest;
-    to.m_showCustomLines = from.m_showCustomLines;
-    to.m_showXYZAxis = from.m_showXYZAxis;
-    to.m_showXYPlane = from.m_showXYPlane;
-    to.m_showXZPlane = from.m_showXZPlane;
-    to.m_showYZPlane = from.m_showYZPlane;
-    to.m_showLineAltXY = from.m_showLineAltXY;
-    to.m_showLineAltXZ = from.m_showLineAltXZ;
-    to.m_showLineAltYZ = from.m_showLineAltYZ;
-    to.m_showLineShadow = from.m_showLineShadow;
-    to.m_showRadials = from.m_showRadials;
-    to.m_showCoords = from.m_showCoords;
-    to.m_coordType = from.m_coordType;
-    std::copy(std::begin(from.m_showClass), std::end(from.m_showClass), to.m_showClass);
-    to.m_showBitmapStars = from.m_showBitmapStars;
-    std::copy(std::begin(from.m_scale), std::end(from.m_scale), to.m_scale);
-    to.m_scaleIndex = from.m_scaleIndex;
-    to.m_viewAngle = from.m_viewAngle;
-    to.m_eyeOffset = from.m_eyeOffset;
-    to.m_bgColor = from.m_bgColor;
-    to.m_lineColor = from.m_lineColor;
-    to.m_nameColor = from.m_nameColor;
-    to.m_coordColor = from.m_coordColor;
-    to.m_altColor = from.m_altColor;
-    std::copy(std::begin(from.m_classColor), std::end(from.m_classColor), to.m_classColor);
-    to.m_planeXYColor = from.m_planeXYColor;
-    to.m_planeXZColor = from.m_planeXZColor;
-    to.m_planeYZColor = from.m_planeYZColor;
-    to.m_axisColor = from.m_axisColor;
-    to.m_showDecimalCoord = from.m_showDecimalCoord;
-    to.m_azimuth = from.m_azimuth;
-    to.m_polarAngle = from.m_polarAngle;
-    to.m_distance = from.m_distance;
-    to.m_distanceFilterLimit = from.m_distanceFilterLimit;
-    to.m_distanceFilter = from.m_distanceFilter;
-    to.m_origin = from.m_origin;
-}
+// Copies one member between the view and its saved settings.
+struct AssignMember {
+    template <typename T, std::size_t N>
+    void operator()(T (&to)[N], const T (&from)[N]) const {
+        std::copy(std::begin(from), std::end(from), to);
+    }
+    template <typename T>
+    void operator()(T& to, const T& from) const {
+        to = from;
+    }
+};
 
 // A value read from a file as a spin position: NaN is 0 and the rest is kept within int,
 // so that the conversion is defined; the spin then keeps it within its own range.
@@ -76,7 +40,7 @@ int SpinPosition(double value) {
 void CParallaxisView::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         SavedViewSettings settings;
-        CopySavedMembers(settings, *this);
+        ForEachSavedMember(settings, *this, AssignMember{});
         WriteViewPart(ar, settings, m_lineSet);
         return;
     }
@@ -88,7 +52,7 @@ void CParallaxisView::Serialize(CArchive& ar) {
 }
 
 void CParallaxisView::ApplyViewPart(SavedViewPart part) {
-    CopySavedMembers(*this, part.settings);
+    ForEachSavedMember(*this, part.settings, AssignMember{});
     ClearStarLines();
     m_lineSet = std::move(part.lines);
 
