@@ -194,7 +194,7 @@ TEST(ArchiveString, DamagedLengthsAreRefusedBeforeAnythingIsAllocated) {
         {"0561", "it ends inside a text of 5 characters"},
         {"ffffffffffffff", "it ends inside a text of 4294967295 characters"},
         {"fffeff026100", "it ends inside a text of 2 characters"},
-        {"fffeff" "fffeff", "a text has a damaged length"},
+        {"fffefffffeff", "a text has a damaged length"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
