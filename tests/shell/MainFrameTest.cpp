@@ -16,6 +16,7 @@
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
 #include "tests/fixtures/ReportCapture.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -179,24 +180,30 @@ TEST_F(MainFrameTest, StatusPanesStartWithTheirStringsInOrderAndFitTheirSamples)
     EXPECT_EQ(frame.GetPane(ID_INDICATOR_MODE)->text(), QStringLiteral("No 3D"));
 }
 
-TEST_F(MainFrameTest, TheIdlePassAsksTheViewFirstForPanesControlsAndButtons) {
-    int polled = 0;
-    frame.ViewCommands().OnUpdate(ID_INDICATOR_MODE,
-                                  [](CCmdUI* ui) { ui->SetText(QStringLiteral("Cross-Eyed")); });
-    frame.ViewCommands().OnUpdate(IDC_AZIMUTH_LABEL, [&polled](CCmdUI*) { ++polled; });
-    frame.ViewCommands().OnUpdate(IDC_AZIMUTH_SPIN, [](CCmdUI* ui) { ui->Enable(false); });
-    frame.ViewCommands().OnUpdate(ID_VIEW_SHOWNAMES, [](CCmdUI* ui) { ui->SetCheck(2); });
+TEST_F(MainFrameTest, TheIdlePassUpdatesPanesControlsAndButtonsThroughTheView) {
+    frame.OnInitialUpdate();
+    CParallaxisView* view = frame.GetView();
+    ASSERT_EQ(view->m_viewMode, kFlat);
     frame.RunIdleUpdate();
-    EXPECT_EQ(frame.GetPane(ID_INDICATOR_MODE)->text(), QStringLiteral("Cross-Eyed"));
-    EXPECT_EQ(polled, 1);
+    EXPECT_EQ(frame.GetPane(ID_INDICATOR_COORDTYPE)->text(), QStringLiteral("EQUITORIAL"));
+    // The empty document's map is too large at 100: the image was made at a lowered scale.
+    EXPECT_EQ(frame.GetPane(ID_INDICATOR_SCALE)->text(),
+              QStringLiteral("Scale: %1").arg(view->m_scale[1]));
+    EXPECT_EQ(frame.GetSpinPos(IDC_SCALE_SPIN), int(view->m_scale[1]));
     EXPECT_FALSE(frame.GetControl(IDC_AZIMUTH_SPIN)->isEnabled());
-    EXPECT_TRUE(frame.GetControl(IDC_POLAR_SPIN)->isEnabled());
-    EXPECT_EQ(GetActionCheckState(frame.GetCommandAction(ID_VIEW_SHOWNAMES)), 2);
+    EXPECT_TRUE(frame.GetControl(IDC_SCALE_SPIN)->isEnabled());
+    EXPECT_TRUE(frame.GetControl(IDC_AZIMUTH_LABEL)->isEnabled());
+    EXPECT_EQ(GetActionCheckState(frame.GetCommandAction(ID_VIEW_SHOWNAMES)), 1);
+    EXPECT_EQ(GetActionCheckState(frame.GetCommandAction(ID_MODEBAR_FLAT)), 1);
 
-    // A hidden bar's children are not polled.
+    // A hidden bar's children are not polled; once it shows again the spin's value is taken.
     frame.GetToolBar()->hide();
+    frame.SetSpinPos(IDC_DISTANCE_SPIN, 9);
     frame.RunIdleUpdate();
-    EXPECT_EQ(polled, 1);
+    EXPECT_EQ(view->m_distance, 6.0);
+    frame.GetToolBar()->show();
+    frame.RunIdleUpdate();
+    EXPECT_EQ(view->m_distance, 9.0);
 }
 
 TEST_F(MainFrameTest, ModeBarAndShowBarTogglesHideAndShowWithTheirCheckMarks) {
