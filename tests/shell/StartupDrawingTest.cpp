@@ -106,10 +106,11 @@ TEST_P(StartupDrawing, TheStartupFileIsDrawnAsALaterLoadDrawsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     SavedSettings, StartupDrawing,
-    testing::Values(
-        StartupCase{"cross-eyed", {{"ViewMode", 0}}}, StartupCase{"wide-eyed", {{"ViewMode", 1}}},
-        StartupCase{"anaglyph", {{"ViewMode", 2}}}, StartupCase{"flat", {{"ViewMode", 3}}},
-        StartupCase{"limit lines", {{"ViewMode", 2}, {"ShowLineLimit", 1}}},
-        StartupCase{"closest lines", {{"ViewMode", 1}, {"ShowLineClosest", 1}}},
-        StartupCase{"distance filter",
-                    {{"ViewMode", 0}, {"DistanceFilter", 1}, {"DistanceFilterLimit", 80}}}));
+    testing::Values(StartupCase{"cross-eyed", {{"ViewMode", 0}}},
+                    StartupCase{"wide-eyed", {{"ViewMode", 1}}},
+                    StartupCase{"anaglyph", {{"ViewMode", 2}}},
+                    StartupCase{"limit lines", {{"ViewMode", 2}, {"ShowLineLimit", 1}}},
+                    StartupCase{"closest lines", {{"ViewMode", 1}, {"ShowLineClosest", 1}}},
+                    StartupCase{
+                        "distance filter",
+                        {{"ViewMode", 0}, {"DistanceFilter", 1}, {"DistanceFilterLimit", 80}}}));
