@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QImage>
 #include <QSettings>
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "catalogue/ParallaxisDoc.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
+#include "tests/fixtures/CommonDialogCapture.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/shell/ShellFixture.h"
 #include "view/ParallaxisView.h"
@@ -66,7 +66,7 @@ TEST_P(StartupDrawing, TheStartupFileIsDrawnAsALaterLoadDrawsIt) {
     const QString first = files.Make(QStringLiteral("first.str"));
     const QString later = files.Make(QStringLiteral("later.str"));
     CParallaxisApp app;
-    app.m_runFileDialog = [](QFileDialog&) { return false; };
+    CommonDialogCapture dialogs;
     ReportCapture capture;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("-Embedding"), first}));
     CParallaxisView& view = *app.GetMainFrame()->GetView();
@@ -85,6 +85,7 @@ TEST_P(StartupDrawing, TheStartupFileIsDrawnAsALaterLoadDrawsIt) {
     EXPECT_TRUE(atStart.image == *view.m_pImageBitmap) << GetParam().what;
 
     ASSERT_NE(app.OpenDocumentFile(later), nullptr);
+    EXPECT_TRUE(dialogs.requests.empty());
     const Drawn afterLoad = Capture(view);
     EXPECT_EQ(atStart.lines, afterLoad.lines);
     EXPECT_EQ(atStart.shown, afterLoad.shown);
