@@ -1,7 +1,5 @@
 #include "view/ViewCommands.h"
 
-#include <QScrollBar>
-
 #include "platform/CommandRouting.h"
 #include "view/DisplayCommands.h"
 #include "view/ParallaxisView.h"
