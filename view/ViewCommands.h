@@ -39,7 +39,8 @@ struct ViewCommand {
 // and status panes, then every table of ViewCommandTables().
 void BindViewCommands(CParallaxisView& view, CCommandMap& map);
 
-// The tables of the view's other roles (dialogs, files, printing), bound in this order.
+// The tables of the view's other roles (dialogs, files, printing), bound in this order. A role
+// adds its commands as a function returning its table, listed in ViewCommands.cpp.
 std::span<std::span<const ViewCommand> (*const)()> ViewCommandTables();
 
 // Binds one table's rows into the map.

@@ -180,7 +180,6 @@ TEST_F(ViewCommands, EverySwitchTogglesWritesRebuildsAsItShouldAndShowsItsState)
             EXPECT_EQ(markerKept, !c.rebuilds);
             EXPECT_EQ(view().m_renderCount, renders + 1);
         }
-        // The flag is now 1 (it went 0 -> 1, then 5 -> 0, and is set back here).
         Flag(view(), c.id) = 1;
         view().m_viewMode = kCrossEyed;
         EXPECT_EQ(Check(c.id), 1);
@@ -197,7 +196,7 @@ TEST_F(ViewCommands, EverySwitchTogglesWritesRebuildsAsItShouldAndShowsItsState)
         view().m_showCustomLines = 0;
         view().m_viewMode = kFlat;
         EXPECT_EQ(Check(c.id), c.twoFlat ? 2 : 0) << "flat";
-        Flag(view(), c.id) = c.id == ID_VIEW_SHOWLINES ? 1 : Flag(view(), c.id);
+        view().m_showLines = 1;
     }
 }
 
