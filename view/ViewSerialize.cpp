@@ -1,13 +1,9 @@
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/ViewFile.h"
 #include "platform/Archive.h"
-#include "res/ResourceIds.h"
 #include "view/ParallaxisView.h"
-#include "view/VectorMath.h"
 #include "view/ViewpointControls.h"
 
 namespace {
@@ -23,17 +19,6 @@ struct AssignMember {
         to = from;
     }
 };
-
-// A value read from a file as a spin position: NaN is 0 and the rest is kept within int,
-// so that the conversion is defined; the spin then keeps it within its own range.
-int SpinPosition(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double kLow = std::numeric_limits<int>::min();
-    constexpr double kHigh = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(value, kLow, kHigh));
-}
 
 }  // namespace
 
@@ -58,7 +43,7 @@ void CParallaxisView::ApplyViewPart(SavedViewPart part) {
 
     m_pFrame = dynamic_cast<IViewpointControls*>(window());
     m_pDoc = GetDocument();
-    SetViewpointSpins();
+    SetViewpointControls();
     ComputeAxisEnds();
     ComputeOriginDistances();
     SetViewAngle(m_viewAngle);
@@ -67,19 +52,4 @@ void CParallaxisView::ApplyViewPart(SavedViewPart part) {
     ResizeOffscreenBitmap();
     RenderImage();
     viewport()->update(m_clientRect);
-}
-
-void CParallaxisView::SetViewpointSpins() {
-    if (!m_pFrame) {
-        return;
-    }
-    const auto degrees = [](double radians) {
-        return SpinPosition(std::round(radians / kRadiansPerDegree));
-    };
-    m_pFrame->SetSpinPos(IDC_AZIMUTH_SPIN, degrees(m_azimuth));
-    m_pFrame->SetSpinPos(IDC_POLARANGLE_SPIN, degrees(m_polarAngle));
-    m_pFrame->SetSpinPos(IDC_DISTANCE_SPIN, SpinPosition(m_distance));
-    m_pFrame->SetSpinPos(IDC_SCALE_SPIN, SpinPosition(m_scale[m_scaleIndex]));
-    m_pFrame->SetSpinPos(IDC_VIEWANGLE_SPIN, SpinPosition(m_viewAngle));
-    m_pFrame->SetSpinPos(IDC_EYESEPARATION_SPIN, SpinPosition(m_eyeOffset * 10.0));
 }
