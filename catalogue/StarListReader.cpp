@@ -316,13 +316,13 @@ qint64 SetStarCountLimit(qint64 limit) {
     return std::exchange(g_starCountLimit, limit);
 }
 
-void CParallaxisDoc::LoadStarList(const QString& path) {
+bool CParallaxisDoc::LoadStarList(const QString& path) {
     QFile file(path);
     if (!px::OpenFileForReading(file)) {
-        return;
+        return false;
     }
     m_strStarFile = path;
-    ReadStarList(file, path);
+    return ReadStarList(file, path);
 }
 
 namespace {
@@ -337,17 +337,19 @@ void ReportOutOfMemory(qint64 starNumber) {
 
 // The text is read once and held while its lines become stars; the first pass over it only
 // counts the lines, for the progress range.
-void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
+bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     std::unique_ptr<ILoadProgress> progress = MakeLoadProgress();
     ClearStars();
 
     StarListText text;
     StarListText::Status status = StarListText::Status::Complete;
+    bool outOfMemory = false;
     try {
         status = text.Read(file, g_starCountLimit);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory(text.LineCount() + 1);
         text.Release();
+        outOfMemory = true;
     }
     if (status == StarListText::Status::ReadFailed) {
         px::ReportFileReadError(path, file.errorString());
@@ -389,12 +391,13 @@ void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
         }
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory(starNumber);
+        outOfMemory = true;
     }
     text.Release();
 
     SortStarsByName();
     SetPlaneBounds();
-    TellTheView();
+    return TellTheView() && status == StarListText::Status::Complete && !outOfMemory;
 }
 
 namespace {
@@ -411,9 +414,9 @@ void RunViewSteps(IStarListView& view) {
 // The view's own data for the new stars can run out of memory too: then the catalogue is
 // emptied and the view brought into line with it, so that the program goes on with an empty
 // picture rather than with data of stars the view never finished.
-void CParallaxisDoc::TellTheView() {
+bool CParallaxisDoc::TellTheView() {
     if (!m_pView) {
-        return;
+        return true;
     }
     try {
         RunViewSteps(*m_pView);
@@ -422,7 +425,9 @@ void CParallaxisDoc::TellTheView() {
         ClearStars();
         SetPlaneBounds();
         RunViewSteps(*m_pView);
+        return false;
     }
+    return true;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "catalogue/StarLine.h"
 #include "catalogue/StarListView.h"
 #include "catalogue/Vector3.h"
+#include "catalogue/ViewFile.h"
 #include "platform/DrawingSurface.h"
 #include "platform/WinTypes.h"
 #include "view/ProjectedPoint.h"
@@ -31,7 +32,7 @@ inline constexpr short kFlat = 3;
 
 // The one view: every display setting, the viewpoint, the projected geometry for both eyes,
 // the off-screen image and the line set. Its code is split over view/ by role.
-class CParallaxisView : public QAbstractScrollArea, public IStarListView {
+class CParallaxisView : public QAbstractScrollArea, public IStarListView, public ISavedView {
     Q_OBJECT
 
 public:
@@ -39,7 +40,10 @@ public:
     ~CParallaxisView() override;
 
     CParallaxisDoc* GetDocument() const { return m_pDocument; }
-    void SetDocument(CParallaxisDoc* doc) { m_pDocument = doc; }
+    void SetDocument(CParallaxisDoc* doc) {
+        m_pDocument = doc;
+        m_pDoc = doc;
+    }
 
     // Settings and profile (ParallaxisView.cpp).
     COLORREF ReadColorSetting(const char* name, COLORREF defaultColor) const;
@@ -104,6 +108,19 @@ public:
     void OnSize(int width, int height);
     void OnDraw(QPainter* pDC);
     void SetScrollSizes(int width, int height);
+
+    // View file (ViewSerialize.cpp).
+    void Serialize(CArchive& ar) override;
+    void ApplyViewPart(SavedViewPart part) override;
+
+    // Display commands and viewpoint controls (DisplayCommands.cpp, ViewpointPolls.cpp).
+    void OnShowSpectralClass(int id);
+    void OnSetDisplayMode(int id);
+    // Sets the frame's spin of that id, or all six, to the view's value.
+    void SetViewpointControl(int spinId);
+    void SetViewpointControls();
+    void SuspendDetail();
+    void RestoreDetail();
 
     // Tests make image creation fail through this: when set and it answers true for a size,
     // that image counts as one that cannot be made.
@@ -192,6 +209,8 @@ public:
     QRect m_clientRect;
     // Set by the initial update: the scroll position is centred until the window is painted.
     bool m_centreScroll = false;
+    // Pictures rendered so far.
+    int m_renderCount = 0;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
     // Star names as label texts, by star index; an entry is remade when the catalogue's name
