@@ -147,6 +147,7 @@ CStarRecord ParseStarLine(QByteArrayView line) {
 namespace {
 
 constexpr qsizetype kBlockSize = StarListText::kLineLimit;
+constexpr qint64 kLargestReserve = qint64(256) << 20;
 static_assert(kBlockSize <= StarListText::kLineLimit,
               "a line inside one block must never need cutting");
 
@@ -155,12 +156,13 @@ static_assert(kBlockSize <= StarListText::kLineLimit,
 StarListText::Status StarListText::Read(QIODevice& file, qint64 maxLines) {
     Release();
     if (!file.isSequential()) {
-        // The whole file at once, so that it is never copied to grow; a size that cannot be
-        // had in one piece grows as it is read instead.
+        // The whole file at once, so that it is never copied to grow; a file larger than any
+        // star list (or sparse) grows as it is read instead, and so does a size that cannot be
+        // had in one piece.
         const qint64 left = file.size() - file.pos();
-        if (left > 0 && left < std::numeric_limits<qsizetype>::max() - kBlockSize) {
+        if (left > 0) {
             try {
-                Reserve(left + 1);
+                Reserve(std::min(left + 1, kLargestReserve));
             } catch (const std::bad_alloc&) {
             }
         }
