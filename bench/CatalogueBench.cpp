@@ -176,6 +176,12 @@ void BM_LoadAgainstPlainReader(benchmark::State& state) {
         SetLoadProgressFactory(window ? &MakeProgressDialog : &MakeNoProgress);
     std::vector<double> project;
     std::vector<double> plain;
+    {
+        // One untimed round of each first: the first use of this much memory costs both.
+        CParallaxisDoc doc;
+        doc.LoadStarList(path);
+        benchmark::DoNotOptimize(PlainLoad(path));
+    }
     for (auto _ : state) {
         CParallaxisDoc doc;
         project.push_back(Milliseconds([&] { doc.LoadStarList(path); }));
