@@ -1,13 +1,17 @@
 #include "platform/DDX.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <locale.h>
 #include <array>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string>
+
+#include "platform/DataExchange.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -158,3 +162,63 @@ std::optional<int> ParseIntText(const QString& text) {
 }
 
 }  // namespace px
+
+namespace {
+
+QLineEdit* EditOf(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        return edit;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        return combo->lineEdit();
+    }
+    return nullptr;
+}
+
+QString ControlText(QWidget* control) {
+    const QLineEdit* edit = EditOf(control);
+    return edit ? edit->text() : QString();
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+    if (QLineEdit* edit = EditOf(control)) {
+        edit->setText(text);
+    }
+}
+
+template <class T>
+void ExchangeText(CDataExchange* pDX, int id, T& value, std::optional<T> (*parse)(const QString&),
+                  QString (*format)(T), const char* refusal) {
+    QWidget* control = pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate) {
+        SetControlText(control, format(value));
+        return;
+    }
+    const std::optional<T> parsed = parse(ControlText(control));
+    if (!parsed) {
+        px::ReportMessage(QString::fromLatin1(refusal), px::MessageIcon::Exclamation);
+        pDX->Fail();
+    }
+    value = *parsed;
+}
+
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int id, double& value) {
+    ExchangeText(pDX, id, value, &px::ParseDoubleText, &px::FormatDoubleText,
+                 "Please enter a number.");
+}
+
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+    ExchangeText(pDX, id, value, &px::ParseIntText, &px::FormatIntText, "Please enter an integer.");
+}
+
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minValue, double maxValue) {
+    if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) {
+        return;
+    }
+    px::ReportMessage(QStringLiteral("Please enter a number between %1 and %2.")
+                          .arg(px::FormatDoubleText(minValue), px::FormatDoubleText(maxValue)),
+                      px::MessageIcon::Exclamation);
+    pDX->Fail();
+}

@@ -22,3 +22,14 @@ std::optional<double> ParseDoubleText(const QString& text);
 std::optional<int> ParseIntText(const QString& text);
 
 }  // namespace px
+
+// Exchanges a member with the edit control `id` (a line edit or an editable combo box): shows
+// the member when the dialog starts; on OK reads it back, and refuses a text that does not
+// parse with "Please enter a number." or "Please enter an integer.", keeping the dialog open
+// with that edit focused and its text selected.
+void DDX_Text(CDataExchange* pDX, int id, double& value);
+void DDX_Text(CDataExchange* pDX, int id, int& value);
+
+// On OK, after the member's DDX_Text: refuses a value outside [minValue, maxValue] with
+// "Please enter a number between <min> and <max>." on the same edit.
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minValue, double maxValue);

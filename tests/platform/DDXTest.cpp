@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "platform/DDX.h"
+#include "platform/Dialog.h"
+#include "res/ResourceIds.h"
+#include "tests/fixtures/ReportCapture.h"
 
 namespace {
 
@@ -98,6 +103,89 @@ TEST(DDXParse, IntTexts) {
             EXPECT_EQ(*value, c.value) << '"' << c.text << '"';
         }
     }
+}
+
+// Two edits exchanged in order, the second with a range.
+constexpr px::ControlTemplate kTwoFields[] = {
+    {10, px::ControlKind::Edit, "", 5, 5, 40, 12},
+    {11, px::ControlKind::Edit, "", 5, 20, 40, 12},
+    {IDOK, px::ControlKind::DefPushButton, "OK", 60, 5, 40, 14},
+};
+constexpr px::DialogTemplate kTwoFieldsDialog{1, "Fields", 110, 40, "MS Sans Serif", 8, kTwoFields};
+
+class TwoFieldDialog : public CDialog {
+public:
+    TwoFieldDialog() : CDialog(kTwoFieldsDialog) {}
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, 10, m_value);
+        DDX_Text(pDX, 11, m_count);
+        DDV_MinMaxDouble(pDX, m_count, 1.0, 12.5);
+    }
+    QLineEdit* Edit(int id) const { return Item<QLineEdit>(id); }
+    double m_value = 2.0;
+    int m_count = 5;
+};
+
+TEST(DDXExchange, StartShowsMembersAndOkReadsThemBack) {
+    TwoFieldDialog dialog;
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_EQ(dialog.Edit(10)->text(), "2");
+    EXPECT_EQ(dialog.Edit(11)->text(), "5");
+
+    dialog.Edit(10)->setText(" 2.5\t");
+    dialog.Edit(11)->setText("12");
+    EXPECT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_value, 2.5);
+    EXPECT_EQ(dialog.m_count, 12);
+}
+
+struct RefusalCase {
+    const char* value;
+    const char* count;
+    const char* message;
+    int focusedId;
+};
+
+TEST(DDXExchange, FirstRefusedFieldIsReportedFocusedAndSelected) {
+    const RefusalCase cases[] = {
+        {"abc", "x", "Please enter a number.", 10},
+        {"", "3", "Please enter a number.", 10},
+        {"1", "12.5", "Please enter an integer.", 11},
+        {"1", "-0", "Please enter an integer.", 11},
+        {"1", "13", "Please enter a number between 1 and 12.5.", 11},
+        {"1", "0", "Please enter a number between 1 and 12.5.", 11},
+    };
+    for (const RefusalCase& c : cases) {
+        TwoFieldDialog dialog;
+        dialog.OnInitDialog();
+        dialog.Edit(10)->setText(c.value);
+        dialog.Edit(11)->setText(c.count);
+        ReportCapture capture;
+        EXPECT_FALSE(dialog.UpdateData(true)) << c.value << " " << c.count;
+        ASSERT_EQ(capture.messages.size(), 1u) << c.value << " " << c.count;
+        EXPECT_EQ(capture.messages[0].text.toStdString(), c.message);
+        EXPECT_EQ(capture.messages[0].icon, px::MessageIcon::Exclamation);
+        QLineEdit* refused = dialog.Edit(c.focusedId);
+        EXPECT_EQ(dialog.focusWidget(), refused) << c.value << " " << c.count;
+        EXPECT_EQ(refused->selectedText(), refused->text());
+    }
+}
+
+TEST(DDXExchange, RefusedOkKeepsTheDialogOpenAndTheMembers) {
+    TwoFieldDialog dialog;
+    dialog.OnInitDialog();
+    dialog.Edit(10)->setText("7");
+    dialog.Edit(11)->setText("abc");
+    ReportCapture capture;
+    dialog.OnOK();
+    EXPECT_EQ(dialog.Result(), 0);
+    // The first field was read before the second was refused, as the exchange goes in order.
+    EXPECT_EQ(dialog.m_value, 7.0);
+    EXPECT_EQ(dialog.m_count, 5);
+    dialog.Edit(11)->setText("4");
+    dialog.OnOK();
+    EXPECT_EQ(dialog.Result(), IDOK);
+    EXPECT_EQ(dialog.m_count, 4);
 }
 
 }  // namespace
