@@ -18,6 +18,7 @@
 #include "platform/WinTypes.h"
 #include "view/ProjectedPoint.h"
 
+class CCmdUI;
 class CParallaxisDoc;
 class CDrawingSurface;
 class IViewpointControls;
@@ -45,6 +46,10 @@ public:
     COLORREF ReadColorSetting(const char* name, COLORREF defaultColor) const;
     void WriteColorSetting(COLORREF color, const char* name) const;
     void SetDefaultColors();
+    // The colour member kept under `name` in section "Color"; null for no such name.
+    COLORREF* FindColorSetting(const char* name);
+    // Every colour, in the order the constructor reads them.
+    void WriteColorSettings();
 
     // Viewpoint (Viewpoint.cpp).
     void ComputeEyePositions();
@@ -104,6 +109,24 @@ public:
     void OnSize(int width, int height);
     void OnDraw(QPainter* pDC);
     void SetScrollSizes(int width, int height);
+
+    // Colour, font and settings-dialog commands (SettingsCommands.cpp).
+    void OnSetTheLimit();
+    void OnUpdateSetTheLimit(CCmdUI* pCmdUI);
+    void OnSetScaleFactor();
+    void OnSetViewAngle();
+    void OnUpdateSetViewAngle(CCmdUI* pCmdUI);
+    void OnSetEyeSeparation();
+    void OnUpdateSetEyeSeparation(CCmdUI* pCmdUI);
+    void OnSetCoordOrigin();
+    void OnSetExclusionDistance();
+    void OnSetColor(int id);       // the colour commands but the spectral classes'
+    void OnSetClassColor(int id);  // the range of the eight spectral classes
+    void OnResetToDefaultColors();
+    void OnSetNameFont();
+    void OnSetCoordFont();
+    COLORREF PickColor(COLORREF initial);
+    void PickFont(std::unique_ptr<QFont>& font, const COLORREF* color);
 
     // Tests make image creation fail through this: when set and it answers true for a size,
     // that image counts as one that cannot be made.

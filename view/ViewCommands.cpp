@@ -2,5 +2,8 @@
 
 #include "platform/CommandRouting.h"
 #include "view/ParallaxisView.h"
+#include "view/SettingsCommands.h"
 
-void BindViewCommands(CParallaxisView& view, CCommandMap& map) {}
+void BindViewCommands(CParallaxisView& view, CCommandMap& map) {
+    BindSettingsCommands(view, map);
+}
