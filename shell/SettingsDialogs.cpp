@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
@@ -100,6 +102,7 @@ CSetOriginDialog::CSetOriginDialog(QWidget* pParent)
         m_starCombo->setEditable(true);
         m_starCombo->setInsertPolicy(QComboBox::NoInsert);
         m_starCombo->setCompleter(nullptr);
+        m_starCombo->lineEdit()->installEventFilter(this);
         // The table's height takes in the dropped list; the field itself is one line.
         m_starCombo->resize(m_starCombo->width(), m_starCombo->sizeHint().height());
         connect(m_starCombo, &QComboBox::activated, this, [this] { OnSelChangeStarCombo(); });
@@ -107,6 +110,19 @@ CSetOriginDialog::CSetOriginDialog(QWidget* pParent)
     if (auto* sol = Item<QPushButton>(IDC_DEFAULT_SOL)) {
         connect(sol, &QPushButton::clicked, this, [this] { OnDefaultSol(); });
     }
+}
+
+bool CSetOriginDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the star field is the dialog's OK, as in every other field, and never picks
+    // the star whose name was typed.
+    if (m_starCombo && watched == m_starCombo->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnOK();
+            return true;
+        }
+    }
+    return CDialog::eventFilter(watched, event);
 }
 
 void CSetOriginDialog::DoDataExchange(CDataExchange* pDX) {

@@ -76,6 +76,9 @@ public:
     const CParallaxisDoc* m_pDoc = nullptr;
     short m_coordType = 0;
     QComboBox* m_starCombo = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The confirmation before every colour goes back to the program's own.
