@@ -58,14 +58,6 @@ private:
     }
 };
 
-// Records what an update handler set.
-class RecordingCmdUI : public CCmdUI {
-public:
-    explicit RecordingCmdUI(int id) : CCmdUI(id) {}
-    void SetCheck(int state) override { check = state; }
-    int check = -1;
-};
-
 bool HasKey(const QString& key) {
     return px::OpenProfile().contains(key);
 }
@@ -386,9 +378,9 @@ TEST_F(SettingsCommands, SetTheLimitShowsIndeterminateWhenItsLinesAreNotInUse) {
     for (const LimitStateCase& c : cases) {
         view->m_showLines = c.showLines;
         view->m_showCustomLines = c.showCustomLines;
-        RecordingCmdUI ui(ID_VIEW_SETTHELIMIT);
-        ui.DoUpdate(router, true);
-        EXPECT_EQ(ui.check, c.state) << c.showLines << c.showCustomLines;
+        CCmdUI ui(ID_VIEW_SETTHELIMIT);
+        router.DoUpdate(ui, true);
+        EXPECT_EQ(ui.m_nCheck, c.state) << c.showLines << c.showCustomLines;
         EXPECT_TRUE(ui.m_bEnabled);
     }
 }
@@ -397,15 +389,15 @@ TEST_F(SettingsCommands, ViewAngleAndEyeSeparationAreDisabledInFlatMode) {
     for (short mode : {kCrossEyed, kWideEyed, kAnaglyph, kFlat}) {
         view->m_viewMode = mode;
         for (int id : {ID_VIEW_SETVIEWANGLE, ID_VIEW_SETEYESEPARATION}) {
-            RecordingCmdUI ui(id);
-            ui.DoUpdate(router, true);
+            CCmdUI ui(id);
+            router.DoUpdate(ui, true);
             EXPECT_EQ(ui.m_bEnabled, mode != kFlat) << id << " in mode " << mode;
         }
         // The others have no update handler and stay enabled.
         for (int id : {ID_VIEW_SETSCALEFACTOR, ID_VIEW_SETCOORDORIGIN, ID_COLOR_SETAXISCOLOR,
                        ID_FONTS_SETNAMEFONT}) {
-            RecordingCmdUI ui(id);
-            EXPECT_FALSE(ui.DoUpdate(router, true));
+            CCmdUI ui(id);
+            EXPECT_FALSE(router.DoUpdate(ui, true));
             EXPECT_TRUE(ui.m_bEnabled);
         }
     }
