@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "catalogue/StarRecord.h"
 #include "platform/CmdUI.h"
@@ -71,6 +72,17 @@ COLORREF ToColorRef(const QColor& color) {
     return RGB(color.red(), color.green(), color.blue());
 }
 
+// What the user confirmed in one of the shell's dialogs; nothing after Cancel, and nothing
+// while no dialogs are installed.
+template <class Open>
+auto Ask(Open open) -> decltype(open(std::declval<IViewDialogs&>())) {
+    IViewDialogs* dialogs = GetViewDialogs();
+    if (!dialogs) {
+        return {};
+    }
+    return open(*dialogs);
+}
+
 // Written and redrawn whether or not the colour dialog was confirmed.
 void ChangeColor(CParallaxisView& view, const char* name) {
     if (COLORREF* color = view.FindColorSetting(name)) {
@@ -83,9 +95,8 @@ void ChangeColor(CParallaxisView& view, const char* name) {
 }  // namespace
 
 void CParallaxisView::OnSetTheLimit() {
-    IViewDialogs* dialogs = GetViewDialogs();
     const std::optional<double> limit =
-        dialogs ? dialogs->EditLineLimit(m_lineLimit) : std::nullopt;
+        Ask([&](IViewDialogs& d) { return d.EditLineLimit(m_lineLimit); });
     if (!limit) {
         return;
     }
@@ -100,9 +111,8 @@ void CParallaxisView::OnUpdateSetTheLimit(CCmdUI* pCmdUI) {
 }
 
 void CParallaxisView::OnSetScaleFactor() {
-    IViewDialogs* dialogs = GetViewDialogs();
     const std::optional<int> scale =
-        dialogs ? dialogs->EditScale(TruncatedInt(m_scale[m_scaleIndex])) : std::nullopt;
+        Ask([&](IViewDialogs& d) { return d.EditScale(TruncatedInt(m_scale[m_scaleIndex])); });
     if (!scale) {
         return;
     }
@@ -111,10 +121,9 @@ void CParallaxisView::OnSetScaleFactor() {
 }
 
 void CParallaxisView::OnSetViewAngle() {
-    IViewDialogs* dialogs = GetViewDialogs();
-    const std::optional<int> step =
-        dialogs ? dialogs->EditViewAngleStep(TruncatedInt(m_viewAngle / kDegreesPerAngleStep))
-                : std::nullopt;
+    const std::optional<int> step = Ask([&](IViewDialogs& d) {
+        return d.EditViewAngleStep(TruncatedInt(m_viewAngle / kDegreesPerAngleStep));
+    });
     if (!step) {
         return;
     }
@@ -129,9 +138,8 @@ void CParallaxisView::OnUpdateSetViewAngle(CCmdUI* pCmdUI) {
 }
 
 void CParallaxisView::OnSetEyeSeparation() {
-    IViewDialogs* dialogs = GetViewDialogs();
     const std::optional<double> separation =
-        dialogs ? dialogs->EditEyeSeparation(m_eyeOffset) : std::nullopt;
+        Ask([&](IViewDialogs& d) { return d.EditEyeSeparation(m_eyeOffset); });
     if (!separation) {
         return;
     }
@@ -147,10 +155,9 @@ void CParallaxisView::OnUpdateSetEyeSeparation(CCmdUI* pCmdUI) {
 }
 
 void CParallaxisView::OnSetCoordOrigin() {
-    IViewDialogs* dialogs = GetViewDialogs();
-    const std::optional<Vector3> origin =
-        dialogs ? dialogs->EditOrigin(m_origin, m_pDoc ? m_pDoc : GetDocument(), m_coordType)
-                : std::nullopt;
+    const std::optional<Vector3> origin = Ask([&](IViewDialogs& d) {
+        return d.EditOrigin(m_origin, m_pDoc ? m_pDoc : GetDocument(), m_coordType);
+    });
     if (!origin) {
         return;
     }
@@ -163,9 +170,8 @@ void CParallaxisView::OnSetCoordOrigin() {
 }
 
 void CParallaxisView::OnSetExclusionDistance() {
-    IViewDialogs* dialogs = GetViewDialogs();
     const std::optional<double> distance =
-        dialogs ? dialogs->EditMaxDistance(m_distanceFilterLimit) : std::nullopt;
+        Ask([&](IViewDialogs& d) { return d.EditMaxDistance(m_distanceFilterLimit); });
     if (!distance) {
         return;
     }
@@ -195,8 +201,7 @@ void CParallaxisView::OnSetClassColor(int id) {
 }
 
 void CParallaxisView::OnResetToDefaultColors() {
-    IViewDialogs* dialogs = GetViewDialogs();
-    if (!dialogs || !dialogs->ConfirmResetColors()) {
+    if (!Ask([](IViewDialogs& d) { return d.ConfirmResetColors(); })) {
         return;
     }
     SetDefaultColors();

@@ -18,19 +18,10 @@
 #include "res/ResourceIds.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/ViewDialogs.h"
+#include "tests/fixtures/DialogHookScope.h"
 #include "tests/fixtures/ReportCapture.h"
 
 namespace {
-
-// Drives every dialog run in its lifetime with `hook` instead of a modal loop.
-class DialogDriver {
-public:
-    explicit DialogDriver(px::DialogHook hook) : previous_(px::SetDialogHook(std::move(hook))) {}
-    ~DialogDriver() { px::SetDialogHook(std::move(previous_)); }
-
-private:
-    px::DialogHook previous_;
-};
 
 QString EditText(CDialog& dialog, int id) {
     return dialog.Item<QLineEdit>(id)->text();
@@ -69,7 +60,7 @@ const ValueDialogCase kValueDialogs[] = {
 TEST(SettingsDialogs, OneValueDialogsShowTheValueAndReturnWhatOkReads) {
     CViewDialogs dialogs;
     for (const ValueDialogCase& c : kValueDialogs) {
-        DialogDriver driver([&](CDialog& dialog) {
+        DialogHookScope driver([&](CDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), c.title);
             EXPECT_EQ(EditText(dialog, c.editId), c.shown) << c.title;
             Type(dialog, c.editId, c.typed);
@@ -83,7 +74,7 @@ TEST(SettingsDialogs, OneValueDialogsShowTheValueAndReturnWhatOkReads) {
 TEST(SettingsDialogs, CancelReadsNothingBack) {
     CViewDialogs dialogs;
     for (const ValueDialogCase& c : kValueDialogs) {
-        DialogDriver driver([&](CDialog& dialog) {
+        DialogHookScope driver([&](CDialog& dialog) {
             Type(dialog, c.editId, "abc");  // not even checked
             dialog.OnCancel();
             return dialog.Result();
@@ -95,7 +86,7 @@ TEST(SettingsDialogs, CancelReadsNothingBack) {
 TEST(SettingsDialogs, RefusedTextKeepsTheDialogOpenUntilItParses) {
     CViewDialogs dialogs;
     ReportCapture capture;
-    DialogDriver driver([](CDialog& dialog) {
+    DialogHookScope driver([](CDialog& dialog) {
         for (const char* text : {"", "abc", "2 x"}) {
             Type(dialog, IDC_VALUE_EDIT, text);
             dialog.OnOK();
@@ -110,7 +101,7 @@ TEST(SettingsDialogs, RefusedTextKeepsTheDialogOpenUntilItParses) {
     EXPECT_EQ(capture.messages[0].text, "Please enter a number.");
 
     capture.messages.clear();
-    DialogDriver scaleDriver([](CDialog& dialog) {
+    DialogHookScope scaleDriver([](CDialog& dialog) {
         Type(dialog, IDC_VALUE_EDIT, "12.5");
         dialog.OnOK();
         EXPECT_EQ(dialog.Result(), 0);
@@ -172,7 +163,7 @@ TEST(SettingsDialogs, LayoutsComeFromTheirTablesWithIconAndDefaultOk) {
 
 TEST(SettingsDialogs, ViewAngleSliderRunsInStepsOfFiveDegrees) {
     CViewDialogs dialogs;
-    DialogDriver driver([](CDialog& dialog) {
+    DialogHookScope driver([](CDialog& dialog) {
         auto* slider = dialog.Item<QSlider>(IDC_VIEWANGLE_SLIDER);
         EXPECT_EQ(slider->minimum(), 0);
         EXPECT_EQ(slider->maximum(), 18);
@@ -193,7 +184,7 @@ TEST(SettingsDialogs, ViewAngleSliderRunsInStepsOfFiveDegrees) {
     });
     EXPECT_EQ(dialogs.EditViewAngleStep(9), 18);
 
-    DialogDriver cancelDriver([](CDialog& dialog) {
+    DialogHookScope cancelDriver([](CDialog& dialog) {
         dialog.Item<QSlider>(IDC_VIEWANGLE_SLIDER)->setValue(3);
         dialog.OnCancel();
         return dialog.Result();
@@ -232,7 +223,7 @@ protected:
 };
 
 TEST_F(OriginDialog, ListsEveryStarSortedEachWithItsOwnIndex) {
-    DialogDriver driver([this](CDialog& dialog) {
+    DialogHookScope driver([this](CDialog& dialog) {
         auto* combo = dialog.Item<QComboBox>(IDC_STAR_COMBO);
         EXPECT_TRUE(combo->isEditable());
         EXPECT_EQ(combo->currentIndex(), -1);
@@ -257,7 +248,7 @@ TEST_F(OriginDialog, ListsEveryStarSortedEachWithItsOwnIndex) {
 TEST_F(OriginDialog, PickedStarFillsItsPositionInTheCoordinateType) {
     for (short coordType : {0, 1}) {
         Vector3 expected;
-        DialogDriver driver([&](CDialog& dialog) {
+        DialogHookScope driver([&](CDialog& dialog) {
             auto* combo = dialog.Item<QComboBox>(IDC_STAR_COMBO);
             for (int entry : {1, 2}) {  // the two stars named Sirius
                 Pick(combo, entry);
@@ -275,7 +266,7 @@ TEST_F(OriginDialog, PickedStarFillsItsPositionInTheCoordinateType) {
 }
 
 TEST_F(OriginDialog, ArrowKeysPickTheNextStar) {
-    DialogDriver driver([this](CDialog& dialog) {
+    DialogHookScope driver([this](CDialog& dialog) {
         auto* combo = dialog.Item<QComboBox>(IDC_STAR_COMBO);
         QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
         EXPECT_EQ(combo->currentIndex(), 0);
@@ -290,7 +281,7 @@ TEST_F(OriginDialog, ArrowKeysPickTheNextStar) {
 }
 
 TEST_F(OriginDialog, DefaultSolGivesZerosAndTypedComboTextDoesNothing) {
-    DialogDriver driver([](CDialog& dialog) {
+    DialogHookScope driver([](CDialog& dialog) {
         auto* combo = dialog.Item<QComboBox>(IDC_STAR_COMBO);
         Pick(combo, 3);
         dialog.Item<QPushButton>(IDC_DEFAULT_SOL)->click();
@@ -307,7 +298,7 @@ TEST_F(OriginDialog, DefaultSolGivesZerosAndTypedComboTextDoesNothing) {
 
 TEST_F(OriginDialog, TypedValuesAreReadXThenYThenZ) {
     ReportCapture capture;
-    DialogDriver driver([](CDialog& dialog) {
+    DialogHookScope driver([](CDialog& dialog) {
         Type(dialog, IDC_ORIGIN_X, "1");
         Type(dialog, IDC_ORIGIN_Y, "y");
         Type(dialog, IDC_ORIGIN_Z, "z");
@@ -325,7 +316,7 @@ TEST_F(OriginDialog, TypedValuesAreReadXThenYThenZ) {
 TEST(SettingsDialogs, ResetColorsAsksYesOrNo) {
     CViewDialogs dialogs;
     for (int answer : {IDOK, IDCANCEL}) {
-        DialogDriver driver([answer](CDialog& dialog) {
+        DialogHookScope driver([answer](CDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Are You Sure?");
             answer == IDOK ? dialog.OnOK() : dialog.OnCancel();
             return dialog.Result();
