@@ -99,6 +99,9 @@ TEST_F(FrameMenusTest, PicturesChecksAndRadioDotsAsTheUpdateHandlersSetThem) {
     map.OnUpdate(ID_VIEW_SHOWNAMES, [](CCmdUI* ui) { ui->SetCheck(1); });
     map.OnUpdate(ID_VIEW_FLATVIEW, [](CCmdUI* ui) { ui->SetRadio(true); });
     map.OnUpdate(ID_COLOR_RESETTODEFAULTCOLORS, [](CCmdUI* ui) { ui->SetRadio(true); });
+    for (int id : {ID_COLOR_SETNAMECOLOR, ID_COLOR_SETBACKGROUNDCOLOR}) {
+        map.OnUpdate(id, [](CCmdUI* ui) { ui->Enable(false); });
+    }
 
     QMenu* view = Menu(QStringLiteral("&View"));
     ASSERT_NE(view, nullptr);
