@@ -40,7 +40,10 @@ public:
     ~CParallaxisView() override;
 
     CParallaxisDoc* GetDocument() const { return m_pDocument; }
-    void SetDocument(CParallaxisDoc* doc) { m_pDocument = doc; }
+    void SetDocument(CParallaxisDoc* doc) {
+        m_pDocument = doc;
+        m_pDoc = doc;
+    }
 
     // Settings and profile (ParallaxisView.cpp).
     COLORREF ReadColorSetting(const char* name, COLORREF defaultColor) const;
@@ -110,21 +113,31 @@ public:
     void OnDraw(QPainter* pDC);
     void SetScrollSizes(int width, int height);
 
-    // Colour, font and settings-dialog commands (SettingsCommands.cpp).
-    void OnSetTheLimit();
+    // Display commands and viewpoint controls (DisplayCommands.cpp, ViewpointPolls.cpp).
+    void OnShowSpectralClass(int id);
+    void OnSetDisplayMode(int id);
+    // Sets the frame's spin of that id, or all six, to the view's value.
+    void SetViewpointControl(int spinId);
+    void SetViewpointControls();
+    void SuspendDetail();
+    void RestoreDetail();
+
+    // Colour, font and settings-dialog commands (SettingsCommands.cpp); each returns whether
+    // the view changed.
+    bool OnSetTheLimit();
     void OnUpdateSetTheLimit(CCmdUI* pCmdUI);
-    void OnSetScaleFactor();
-    void OnSetViewAngle();
+    bool OnSetScaleFactor();
+    bool OnSetViewAngle();
     void OnUpdateSetViewAngle(CCmdUI* pCmdUI);
-    void OnSetEyeSeparation();
+    bool OnSetEyeSeparation();
     void OnUpdateSetEyeSeparation(CCmdUI* pCmdUI);
-    void OnSetCoordOrigin();
-    void OnSetExclusionDistance();
-    void OnSetColor(int id);       // the colour commands but the spectral classes'
-    void OnSetClassColor(int id);  // the range of the eight spectral classes
-    void OnResetToDefaultColors();
-    void OnSetNameFont();
-    void OnSetCoordFont();
+    bool OnSetCoordOrigin();
+    bool OnSetExclusionDistance();
+    bool OnSetColor(int id);       // the colour commands but the spectral classes'
+    bool OnSetClassColor(int id);  // the range of the eight spectral classes
+    bool OnResetToDefaultColors();
+    bool OnSetNameFont();
+    bool OnSetCoordFont();
     COLORREF PickColor(COLORREF initial);
     void PickFont(std::unique_ptr<QFont>& font, const COLORREF* color);
 
@@ -215,6 +228,8 @@ public:
     QRect m_clientRect;
     // Set by the initial update: the scroll position is centred until the window is painted.
     bool m_centreScroll = false;
+    // Pictures rendered so far.
+    int m_renderCount = 0;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
     // Star names as label texts, by star index; an entry is remade when the catalogue's name

@@ -12,7 +12,6 @@
 #include "res/ResourceIds.h"
 #include "view/ParallaxisView.h"
 #include "view/ViewDialogs.h"
-#include "view/ViewpointControls.h"
 
 namespace {
 
@@ -53,17 +52,6 @@ int TruncatedInt(double value) {
     return static_cast<int>(t);
 }
 
-void Redraw(CParallaxisView& view) {
-    view.RenderImage();
-    view.viewport()->update(view.m_clientRect);
-}
-
-void SetSpin(CParallaxisView& view, int spinId, int pos) {
-    if (view.m_pFrame) {
-        view.m_pFrame->SetSpinPos(spinId, pos);
-    }
-}
-
 QColor ToQColor(COLORREF color) {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
@@ -84,96 +72,92 @@ auto Ask(Open open) -> decltype(open(std::declval<IViewDialogs&>())) {
 }
 
 // Written and redrawn whether or not the colour dialog was confirmed.
-void ChangeColor(CParallaxisView& view, const char* name) {
-    if (COLORREF* color = view.FindColorSetting(name)) {
-        *color = view.PickColor(*color);
-        view.WriteColorSetting(*color, name);
-        Redraw(view);
+bool ChangeColor(CParallaxisView& view, const char* name) {
+    COLORREF* color = view.FindColorSetting(name);
+    if (!color) {
+        return false;
     }
+    *color = view.PickColor(*color);
+    view.WriteColorSetting(*color, name);
+    return true;
 }
 
 }  // namespace
 
-void CParallaxisView::OnSetTheLimit() {
+bool CParallaxisView::OnSetTheLimit() {
     const std::optional<double> limit =
         Ask([&](IViewDialogs& d) { return d.EditLineLimit(m_lineLimit); });
     if (!limit) {
-        return;
+        return false;
     }
     m_lineLimit = *limit;
     px::WriteProfileTenths(kSettings, QStringLiteral("LineLimit"), m_lineLimit);
-    RebuildStarLines();
-    Redraw(*this);
+    return true;
 }
 
 void CParallaxisView::OnUpdateSetTheLimit(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck((!m_showLines || m_showCustomLines) ? 2 : 0);
 }
 
-void CParallaxisView::OnSetScaleFactor() {
+bool CParallaxisView::OnSetScaleFactor() {
     const std::optional<int> scale =
         Ask([&](IViewDialogs& d) { return d.EditScale(TruncatedInt(m_scale[m_scaleIndex])); });
     if (!scale) {
-        return;
+        return false;
     }
-    SetScaleAndRedraw(static_cast<double>(*scale));
-    SetSpin(*this, IDC_SCALE_SPIN, TruncatedInt(m_scale[m_scaleIndex]));
+    // In flat mode the image follows the scale, which it may lower; the spin shows the result.
+    SetScale(static_cast<double>(*scale));
+    SetViewpointControl(IDC_SCALE_SPIN);
+    return true;
 }
 
-void CParallaxisView::OnSetViewAngle() {
+bool CParallaxisView::OnSetViewAngle() {
     const std::optional<int> step = Ask([&](IViewDialogs& d) {
         return d.EditViewAngleStep(TruncatedInt(m_viewAngle / kDegreesPerAngleStep));
     });
     if (!step) {
-        return;
+        return false;
     }
-    SetViewAngle(static_cast<double>(*step * kDegreesPerAngleStep));
-    RecomputeProjection();
-    Redraw(*this);
-    SetSpin(*this, IDC_VIEWANGLE_SPIN, TruncatedInt(m_viewAngle));
+    SetViewAngle(static_cast<double>(*step) * kDegreesPerAngleStep);
+    SetViewpointControl(IDC_VIEWANGLE_SPIN);
+    return true;
 }
 
 void CParallaxisView::OnUpdateSetViewAngle(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_viewMode != kFlat);
 }
 
-void CParallaxisView::OnSetEyeSeparation() {
+bool CParallaxisView::OnSetEyeSeparation() {
     const std::optional<double> separation =
         Ask([&](IViewDialogs& d) { return d.EditEyeSeparation(m_eyeOffset); });
     if (!separation) {
-        return;
+        return false;
     }
     m_eyeOffset = *separation;
-    ComputeEyePositions();
-    RecomputeProjection();
-    Redraw(*this);
-    SetSpin(*this, IDC_EYESEPARATION_SPIN, TruncatedInt(m_eyeOffset * 10.0));
+    SetViewpointControl(IDC_EYESEPARATION_SPIN);
+    return true;
 }
 
 void CParallaxisView::OnUpdateSetEyeSeparation(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_viewMode != kFlat);
 }
 
-void CParallaxisView::OnSetCoordOrigin() {
+bool CParallaxisView::OnSetCoordOrigin() {
     const std::optional<Vector3> origin = Ask([&](IViewDialogs& d) {
         return d.EditOrigin(m_origin, m_pDoc ? m_pDoc : GetDocument(), m_coordType);
     });
     if (!origin) {
-        return;
+        return false;
     }
     m_origin = *origin;
-    ComputeOriginDistances();
-    ComputeAxisEnds();
-    RebuildStarLines();
-    RecomputeProjection();
-    Redraw(*this);
+    return true;
 }
 
-void CParallaxisView::OnSetExclusionDistance() {
+bool CParallaxisView::OnSetExclusionDistance() {
     const std::optional<double> distance =
         Ask([&](IViewDialogs& d) { return d.EditMaxDistance(m_distanceFilterLimit); });
     if (!distance) {
-        return;
+        return false;
     }
     m_distanceFilterLimit = *distance;
     px::WriteProfileTenths(kSettings, QStringLiteral("DistanceFilterLimit"), m_distanceFilterLimit);
@@ -182,41 +166,41 @@ void CParallaxisView::OnSetExclusionDistance() {
     if (m_distanceFilter && !m_showCustomLines) {
         RebuildStarLines();
     }
-    Redraw(*this);
+    return true;
 }
 
-void CParallaxisView::OnSetColor(int id) {
+bool CParallaxisView::OnSetColor(int id) {
     for (const ColorCommand& command : kColorCommands) {
         if (command.id == id) {
-            ChangeColor(*this, command.name);
+            return ChangeColor(*this, command.name);
         }
     }
+    return false;
 }
 
-void CParallaxisView::OnSetClassColor(int id) {
+bool CParallaxisView::OnSetClassColor(int id) {
     const int k = id - ID_COLOR_SETCLASSOCOLOR;
-    if (k >= 0 && k < kClassCount) {
-        ChangeColor(*this, kClassColorNames[k]);
-    }
+    return k >= 0 && k < kClassCount && ChangeColor(*this, kClassColorNames[k]);
 }
 
-void CParallaxisView::OnResetToDefaultColors() {
+bool CParallaxisView::OnResetToDefaultColors() {
     if (!Ask([](IViewDialogs& d) { return d.ConfirmResetColors(); })) {
-        return;
+        return false;
     }
     SetDefaultColors();
     WriteColorSettings();
-    Redraw(*this);
+    return true;
 }
 
-void CParallaxisView::OnSetNameFont() {
+// Redrawn whether or not the font dialog was confirmed.
+bool CParallaxisView::OnSetNameFont() {
     PickFont(m_pNameFont, &m_nameColor);
-    Redraw(*this);
+    return true;
 }
 
-void CParallaxisView::OnSetCoordFont() {
+bool CParallaxisView::OnSetCoordFont() {
     PickFont(m_pCoordFont, &m_coordColor);
-    Redraw(*this);
+    return true;
 }
 
 COLORREF CParallaxisView::PickColor(COLORREF initial) {
@@ -232,23 +216,35 @@ void CParallaxisView::PickFont(std::unique_ptr<QFont>& font, const COLORREF* col
     }
 }
 
-void BindSettingsCommands(CParallaxisView& view, CCommandMap& map) {
-    CParallaxisView* v = &view;
-    map.OnCommand(ID_VIEW_SETTHELIMIT, [v] { v->OnSetTheLimit(); });
-    map.OnUpdate(ID_VIEW_SETTHELIMIT, [v](CCmdUI* ui) { v->OnUpdateSetTheLimit(ui); });
-    map.OnCommand(ID_VIEW_SETSCALEFACTOR, [v] { v->OnSetScaleFactor(); });
-    map.OnCommand(ID_VIEW_SETVIEWANGLE, [v] { v->OnSetViewAngle(); });
-    map.OnUpdate(ID_VIEW_SETVIEWANGLE, [v](CCmdUI* ui) { v->OnUpdateSetViewAngle(ui); });
-    map.OnCommand(ID_VIEW_SETEYESEPARATION, [v] { v->OnSetEyeSeparation(); });
-    map.OnUpdate(ID_VIEW_SETEYESEPARATION, [v](CCmdUI* ui) { v->OnUpdateSetEyeSeparation(ui); });
-    map.OnCommand(ID_VIEW_SETCOORDORIGIN, [v] { v->OnSetCoordOrigin(); });
-    map.OnCommand(ID_VIEW_SETEXCLUSIONDISTANCE, [v] { v->OnSetExclusionDistance(); });
-    for (const ColorCommand& command : kColorCommands) {
-        map.OnCommand(command.id, [v, id = command.id] { v->OnSetColor(id); });
-    }
-    map.OnCommandRange(ID_COLOR_SETCLASSOCOLOR, ID_COLOR_SETCLASSXCOLOR,
-                       [v](int id) { v->OnSetClassColor(id); });
-    map.OnCommand(ID_COLOR_RESETTODEFAULTCOLORS, [v] { v->OnResetToDefaultColors(); });
-    map.OnCommand(ID_FONTS_SETNAMEFONT, [v] { v->OnSetNameFont(); });
-    map.OnCommand(ID_FONTS_SETCOORDFONT, [v] { v->OnSetCoordFont(); });
+namespace {
+
+#define PX_COMMAND(call) [](CParallaxisView& v, int id) { return v.call; }
+#define PX_UPDATE(call) [](CParallaxisView& v, CCmdUI* ui) { v.call; }
+
+// clang-format off
+constexpr ViewCommand kSettingsCommands[] = {
+    {ID_VIEW_SETTHELIMIT,          ID_VIEW_SETTHELIMIT,          PX_COMMAND(OnSetTheLimit()),          PX_UPDATE(OnUpdateSetTheLimit(ui)),      kRebuildLines | kRedraw},
+    {ID_VIEW_SETSCALEFACTOR,       ID_VIEW_SETSCALEFACTOR,       PX_COMMAND(OnSetScaleFactor()),       nullptr,                                 kRedraw},
+    {ID_VIEW_SETVIEWANGLE,         ID_VIEW_SETVIEWANGLE,         PX_COMMAND(OnSetViewAngle()),         PX_UPDATE(OnUpdateSetViewAngle(ui)),     kReproject | kRedraw},
+    {ID_VIEW_SETEYESEPARATION,     ID_VIEW_SETEYESEPARATION,     PX_COMMAND(OnSetEyeSeparation()),     PX_UPDATE(OnUpdateSetEyeSeparation(ui)), kEyes | kReproject | kRedraw},
+    {ID_VIEW_SETCOORDORIGIN,       ID_VIEW_SETCOORDORIGIN,       PX_COMMAND(OnSetCoordOrigin()),       nullptr,                                 kOriginMoved | kRebuildLines | kReproject | kRedraw},
+    {ID_VIEW_SETEXCLUSIONDISTANCE, ID_VIEW_SETEXCLUSIONDISTANCE, PX_COMMAND(OnSetExclusionDistance()), nullptr,                                 kRedraw},
+    {ID_COLOR_SETLINECOLOR,        ID_COLOR_SETBACKGROUNDCOLOR,  PX_COMMAND(OnSetColor(id)),           nullptr,                                 kRedraw},
+    {ID_COLOR_SETCLASSOCOLOR,      ID_COLOR_SETCLASSXCOLOR,      PX_COMMAND(OnSetClassColor(id)),      nullptr,                                 kRedraw},
+    {ID_COLOR_SETXYPLANECOLOR,     ID_COLOR_SETXYPLANECOLOR,     PX_COMMAND(OnSetColor(id)),           nullptr,                                 kRedraw},
+    {ID_COLOR_SETAXISCOLOR,        ID_COLOR_SETAXISCOLOR,        PX_COMMAND(OnSetColor(id)),           nullptr,                                 kRedraw},
+    {ID_COLOR_SETXZPLANECOLOR,     ID_COLOR_SETYZPLANECOLOR,     PX_COMMAND(OnSetColor(id)),           nullptr,                                 kRedraw},
+    {ID_COLOR_RESETTODEFAULTCOLORS, ID_COLOR_RESETTODEFAULTCOLORS, PX_COMMAND(OnResetToDefaultColors()), nullptr,                              kRedraw},
+    {ID_FONTS_SETNAMEFONT,         ID_FONTS_SETNAMEFONT,         PX_COMMAND(OnSetNameFont()),          nullptr,                                 kRedraw},
+    {ID_FONTS_SETCOORDFONT,        ID_FONTS_SETCOORDFONT,        PX_COMMAND(OnSetCoordFont()),         nullptr,                                 kRedraw},
+};
+// clang-format on
+
+#undef PX_COMMAND
+#undef PX_UPDATE
+
+}  // namespace
+
+std::span<const ViewCommand> SettingsDialogCommands() {
+    return kSettingsCommands;
 }

@@ -12,6 +12,7 @@
 #include "platform/CmdUI.h"
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -102,6 +103,10 @@ TEST_F(FrameMenusTest, PicturesChecksAndRadioDotsAsTheUpdateHandlersSetThem) {
     for (int id : {ID_COLOR_SETNAMECOLOR, ID_COLOR_SETBACKGROUNDCOLOR}) {
         map.OnUpdate(id, [](CCmdUI* ui) { ui->Enable(false); });
     }
+    // The view's own handlers answer first for its commands: names on, lines off, flat mode.
+    frame.GetView()->m_showNames = 1;
+    frame.GetView()->m_showLines = 0;
+    frame.GetView()->m_viewMode = kFlat;
 
     QMenu* view = Menu(QStringLiteral("&View"));
     ASSERT_NE(view, nullptr);

@@ -7,6 +7,8 @@
 #include <QSlider>
 
 #include "catalogue/ParallaxisDoc.h"
+#include "platform/CmdUI.h"
+#include "platform/CommandRouting.h"
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
 #include "shell/ViewDialogs.h"
@@ -106,6 +108,8 @@ TEST_F(SettingsMenus, ViewAngleDialogOpensOnTheNearestStepBelowAndSetsTheSpin) {
     EXPECT_EQ(shown, 9);
     EXPECT_EQ(view->m_viewAngle, 45.0);
     EXPECT_EQ(frame.GetSpinPos(IDC_VIEWANGLE_SPIN), 45);
+    frame.RunIdleUpdate();
+    EXPECT_EQ(view->m_viewAngle, 45.0);
 }
 
 TEST_F(SettingsMenus, EyeSeparationDialogSetsTheSpinInTenths) {
@@ -120,6 +124,28 @@ TEST_F(SettingsMenus, EyeSeparationDialogSetsTheSpinInTenths) {
     frame.GetCommandAction(ID_VIEW_SETEYESEPARATION)->trigger();
     EXPECT_EQ(view->m_eyeOffset, 0.25);
     EXPECT_EQ(frame.GetSpinPos(IDC_EYESEPARATION_SPIN), 2);
+    // The spin holds the master copy: the next idle pass takes its whole step.
+    frame.RunIdleUpdate();
+    EXPECT_EQ(view->m_eyeOffset, 0.2);
+}
+
+TEST_F(SettingsMenus, ViewAngleAndEyeSeparationItemsAreDisabledInFlatMode) {
+    for (short mode : {kFlat, kWideEyed}) {
+        view->m_viewMode = mode;
+        view->m_scaleIndex = mode == kFlat ? 1 : 0;
+        frame.RunIdleUpdate();
+        for (int id : {ID_VIEW_SETVIEWANGLE, ID_VIEW_SETEYESEPARATION}) {
+            CCmdUI state(id);
+            frame.GetRouter().DoUpdate(state, true);
+            EXPECT_EQ(state.m_bEnabled, mode != kFlat) << id;
+            // A disabled command does not run, from any menu, button or key.
+            DialogHookScope hook([](CDialog& dialog) {
+                dialog.OnCancel();
+                return dialog.Result();
+            });
+            EXPECT_EQ(frame.GetRouter().Execute(id), mode != kFlat) << id;
+        }
+    }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
         RenderFixture::SetUp();
         previous = SetViewDialogs(&dialogs);
         view->m_pFrame = &controls;
-        BindSettingsCommands(*view, map);
+        BindViewCommandTable(*view, map, SettingsDialogCommands());
         router.SetTarget(CCommandRouter::kView, &map);
     }
     void TearDown() override {
