@@ -6,7 +6,6 @@
 
 #include "catalogue/StarRecord.h"
 #include "platform/CmdUI.h"
-#include "platform/CommandRouting.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
@@ -71,7 +70,7 @@ auto Ask(Open open) -> decltype(open(std::declval<IViewDialogs&>())) {
     return open(*dialogs);
 }
 
-// Written and redrawn whether or not the colour dialog was confirmed.
+// Written, and so redrawn, whether or not the colour dialog was confirmed.
 bool ChangeColor(CParallaxisView& view, const char* name) {
     COLORREF* color = view.FindColorSetting(name);
     if (!color) {
