@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth procps
 )
 if [ "${1:-}" = "--checks" ]; then
   packages+=(clang libclang-rt-14-dev)
