@@ -73,9 +73,11 @@ struct RenderScene {
 void BM_RenderImage(benchmark::State& state) {
     RenderScene scene(static_cast<int>(state.range(0)), static_cast<short>(state.range(1)),
                       state.range(2) != 0);
+    QImage whole;
     for (auto _ : state) {
         scene.view->RenderImage();
-        benchmark::DoNotOptimize(scene.view->m_pImageBitmap->constBits());
+        scene.view->RenderImagePart(scene.view->m_imageRect, whole);
+        benchmark::DoNotOptimize(whole.constBits());
     }
     state.counters["lines"] = static_cast<double>(scene.view->m_lineSet.size());
 }

@@ -133,6 +133,10 @@ void CParallaxisView::DrawFlatGrid(CDrawingSurface& dc) {
     const auto toX = [&](double u) { return ToScreenX(u, 0); };
     const auto toY = [&](double v) { return ToScreenY(v); };
 
+    // The dotted lines' gaps take the background colour: set here, so the grid does not
+    // depend on what an earlier layer or render left.
+    dc.SetBkMode(OPAQUE);
+    const COLORREF oldBk = dc.SetBkColor(m_bgColor);
     const CPen oldPen = dc.SelectPen(CPen(PS_DOT, 0, m_altColor));
     ForEachStep(0.5, lines.xMinus, lines.xPlus, lines.uLow, lines.uHigh, [&](double u) {
         dc.DrawLineD(toX(u), toY(lines.yPlus), toX(u), toY(lines.yMinus));
@@ -159,7 +163,6 @@ void CParallaxisView::DrawFlatGrid(CDrawingSurface& dc) {
     const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
     dc.SetBkMode(OPAQUE);
     dc.SetTextColor(m_altColor);
-    const COLORREF oldBk = dc.SetBkColor(m_bgColor);
     const auto number = [&](double value, double x, double y) {
         int px = 0;
         int py = 0;

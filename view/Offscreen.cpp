@@ -29,9 +29,10 @@ int ScaledSize(int extent, double scale) {
     return std::max(0, static_cast<int>(size));
 }
 
-// An image of this size, or null when it cannot be made: too wide or high for the layout's
-// 16-bit users, larger than 512 MB, refused by the test seam, or out of memory.
-std::unique_ptr<QImage> TryCreateImage(int width, int height) {
+// An image of this size, or null when it counts as one that cannot be made: too wide or high
+// for the layout's 16-bit users, more than 512 MB of pixels, or refused by the test seam. Its
+// pixels are made in parts as they are shown, so its size alone costs no memory.
+std::unique_ptr<CImageTiles> TryCreateImage(int width, int height) {
     if (width > kLargestSide || height > kLargestSide) {
         return nullptr;
     }
@@ -42,13 +43,7 @@ std::unique_ptr<QImage> TryCreateImage(int width, int height) {
         CParallaxisView::s_imageCreationFails(width, height)) {
         return nullptr;
     }
-    // A client area of no size still gets an image to select; nothing of it is shown.
-    auto image =
-        std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    if (image->isNull()) {
-        return nullptr;
-    }
-    return image;
+    return std::make_unique<CImageTiles>(QSize(width, height));
 }
 
 }  // namespace
@@ -65,12 +60,11 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
         return;
     }
     if (m_pImageBitmap) {
-        m_memDC->SelectBitmap(nullptr);
         m_pImageBitmap.reset();
         m_imageRect = QRect();
     }
 
-    std::unique_ptr<QImage> image = TryCreateImage(width, height);
+    std::unique_ptr<CImageTiles> image = TryCreateImage(width, height);
     if (m_viewMode == kFlat) {
         while (!image) {
             double& s = m_scale[m_scaleIndex];
@@ -99,7 +93,6 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     }
 
     m_pImageBitmap = std::move(image);
-    m_memDC->SelectBitmap(m_pImageBitmap.get());
     m_memDC->SelectNoClip();
     m_imageRect = QRect(0, 0, width, height);
     SetScrollSizes(width, height);
@@ -195,7 +188,7 @@ void CParallaxisView::OnSize(int width, int height) {
     RecomputeProjection();
 }
 
-void CParallaxisView::OnDraw(QPainter* pDC) {
+void CParallaxisView::OnDraw(QPainter* pDC, const QRect& exposed) {
     const QSize client = viewport()->size();
     const int W = client.width();
     const int H = client.height();
@@ -204,8 +197,16 @@ void CParallaxisView::OnDraw(QPainter* pDC) {
     const int x0 = W > w ? (W - w) / 2 : 0;
     const int y0 = H > h ? (H - h) / 2 : 0;
 
+    // Only the part of the image that falls in the exposed part of the window is copied, and
+    // only that much of it is rendered.
+    const QRect window = exposed.isEmpty() ? QRect(QPoint(0, 0), client) : exposed;
+    const QRect shown = pDC->transform().inverted().mapRect(window).translated(-x0, -y0);
     if (m_pImageBitmap && w > 0 && h > 0) {
-        pDC->drawImage(QPoint(x0, y0), *m_pImageBitmap, QRect(0, 0, w, h));
+        m_pImageBitmap->Show(
+            shown, [this](const QRect& area, QImage& into) { RenderImagePart(area, into); },
+            [&](const QImage& tile, const QRect& area) {
+                pDC->drawImage(area.topLeft() + QPoint(x0, y0), tile);
+            });
     }
     // A margin runs along the whole window even while the other axis is scrolled.
     const QPoint scroll = -pDC->transform().map(QPointF(0, 0)).toPoint();
@@ -220,12 +221,12 @@ void CParallaxisView::OnDraw(QPainter* pDC) {
     }
 }
 
-void CParallaxisView::paintEvent(QPaintEvent*) {
+void CParallaxisView::paintEvent(QPaintEvent* event) {
     m_centreScroll = false;
     QPainter painter(viewport());
     // Scrolling shifts the copy, as the framework's scroll view shifts the origin.
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    OnDraw(&painter);
+    OnDraw(&painter, event->rect());
 }
 
 void CParallaxisView::resizeEvent(QResizeEvent* event) {

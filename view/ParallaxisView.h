@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "catalogue/Vector3.h"
 #include "platform/DrawingSurface.h"
 #include "platform/WinTypes.h"
+#include "view/ImageTiles.h"
 #include "view/ProjectedPoint.h"
 
 class CParallaxisDoc;
@@ -76,7 +78,18 @@ public:
 
     // Render pass and layers (Render.cpp, Stars.cpp, LinesOnScreen.cpp, Overlays.cpp,
     // FlatGrid.cpp).
+    // Marks the whole picture stale: its parts are drawn again when next shown or asked for.
     void RenderImage();
+    // Renders the part `area` of the whole off-screen image into `into`, pixel for pixel as a
+    // render of the whole image has it, without making the rest. `area` is in image pixels
+    // ((0, 0) is the top-left of m_imageRect) and is clipped to m_imageRect; `into` is made
+    // Format_RGB32 of the clipped size (kept when it already is, so a caller going down the
+    // image in bands reuses one buffer). False, with `into` untouched, when there is no image
+    // yet, nothing of `area` lies in it, or no memory for `into`. The view's drawing state,
+    // the cached parts and the window are not changed.
+    bool RenderImagePart(const QRect& area, QImage& into);
+    // Every layer of the picture, in order, onto a surface over (a part of) the image.
+    void DrawPicture(CDrawingSurface& dc);
     void DrawLine(CDrawingSurface& dc, double x0, double y0, double x1, double y1, COLORREF color);
     void DrawPlaneOverlaysPair(CDrawingSurface& dc);
     void DrawPlaneOverlaysAnaglyph(CDrawingSurface& dc);
@@ -102,7 +115,8 @@ public:
     void ResizeOffscreenBitmap();
     void OnInitialUpdate();
     void OnSize(int width, int height);
-    void OnDraw(QPainter* pDC);
+    // `exposed` is the part of the window to cover, in window pixels; empty for all of it.
+    void OnDraw(QPainter* pDC, const QRect& exposed = QRect());
     void SetScrollSizes(int width, int height);
 
     // Tests make image creation fail through this: when set and it answers true for a size,
@@ -187,7 +201,11 @@ public:
     // Off-screen image and window.
     std::unique_ptr<CDrawingSurface> m_memDC;
     int m_memDCReady = 0;
-    std::unique_ptr<QImage> m_pImageBitmap;
+    // The image at its full size, its pixels made in parts where they are shown.
+    std::unique_ptr<CImageTiles> m_pImageBitmap;
+    // Parts and pixels rendered so far (what showing and exporting cost).
+    std::int64_t m_renderedParts = 0;
+    std::int64_t m_renderedPixels = 0;
     QRect m_imageRect;
     QRect m_clientRect;
     // Set by the initial update: the scroll position is centred until the window is painted.

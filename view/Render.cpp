@@ -1,3 +1,4 @@
+#include <QImage>
 #include <algorithm>
 #include <cassert>
 
@@ -17,14 +18,48 @@ void CParallaxisView::RenderImage() {
     if (!m_memDCReady || !m_pImageBitmap) {
         return;
     }
+    m_pDoc = GetDocument();
+    m_pImageBitmap->MarkStale();
+}
+
+bool CParallaxisView::RenderImagePart(const QRect& area, QImage& into) {
+    if (!m_memDCReady || !m_pImageBitmap) {
+        return false;
+    }
+    const QRect part = area & m_imageRect;
+    if (part.isEmpty()) {
+        return false;
+    }
+    if (into.size() != part.size() || into.format() != QImage::Format_RGB32) {
+        QImage made(part.size(), QImage::Format_RGB32);
+        if (made.isNull()) {
+            return false;
+        }
+        into = std::move(made);
+    }
+    m_pDoc = GetDocument();
+    CDrawingSurface& dc = *m_memDC;
+    // Every part starts from the state of a new surface, so no part depends on what the one
+    // before it left; the caller's state and selection come back afterwards.
+    const int saved = dc.SaveDC();
+    const QPoint partOrigin = dc.PartOrigin();
+    const QSize pictureSize = dc.PictureSize();
+    dc.ResetState();
+    QImage* previous = dc.SelectPart(&into, part.topLeft(), m_imageRect.size());
+    DrawPicture(dc);
+    dc.SelectPart(previous, partOrigin, pictureSize);
+    dc.RestoreDC(saved);
+    ++m_renderedParts;
+    m_renderedPixels += qint64(part.width()) * part.height();
+    return true;
+}
+
+void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
     // The view model keeps the mode in range; anything else would index past its tables.
     assert(m_viewMode >= kCrossEyed && m_viewMode <= kFlat);
     if (m_viewMode < kCrossEyed || m_viewMode > kFlat) {
         return;
     }
-    m_pDoc = GetDocument();
-    CDrawingSurface& dc = *m_memDC;
-
     dc.SelectNoClip();
     dc.FillSolidRect(m_imageRect, m_viewMode == kAnaglyph ? kWhite : m_bgColor);
 

@@ -75,10 +75,19 @@ protected:
             view->m_memDCReady = 1;
         }
         view->CreateOffscreenBitmap(width, height);
+        RenderWhole();
+    }
+
+    // The whole picture rendered afresh onto the canvas, which the memory context then draws
+    // on, so that layers drawn straight onto it land on the picture.
+    void RenderWhole() {
+        view->RenderImage();
+        ASSERT_TRUE(view->RenderImagePart(view->m_imageRect, canvas));
+        view->m_memDC->SelectBitmap(&canvas);
     }
 
     COLORREF At(int x, int y) const { return view->m_memDC->GetPixel(x, y); }
-    QImage Image() const { return view->m_pImageBitmap->copy(); }
+    QImage Image() const { return canvas.copy(); }
 
     int CountColor(COLORREF c) const {
         int n = 0;
@@ -92,6 +101,7 @@ protected:
 
     std::unique_ptr<CParallaxisDoc> doc;
     std::unique_ptr<CParallaxisView> view;
+    QImage canvas;
 };
 
 // A frame stand-in that records what the view sets on its spin controls.
