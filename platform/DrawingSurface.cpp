@@ -423,8 +423,8 @@ void CDrawingSurface::DrawLineClippedD(double x0, double y0, double x1, double y
     const i64 py = m_partOrigin.y();
     if (std::fabs(x0) <= limit && std::fabs(y0) <= limit && std::fabs(x1) <= limit &&
         std::fabs(y1) <= limit) {
-        DrawLine64(static_cast<i64>(x0) - px, static_cast<i64>(y0) - py,
-                   static_cast<i64>(x1) - px, static_cast<i64>(y1) - py);
+        DrawLine64(static_cast<i64>(x0) - px, static_cast<i64>(y0) - py, static_cast<i64>(x1) - px,
+                   static_cast<i64>(y1) - py);
         return;
     }
     // Far ends: clip in floating point to a box just outside the picture's drawable area, then

@@ -84,9 +84,9 @@ private:
 // Logical coordinates are offset by the viewport origin; the clip rectangle is in device
 // (image) coordinates. The selected image may hold only a part of a larger picture (see
 // SelectPart): device coordinates are then the picture's, and everything drawn comes out
-// exactly as it would on the whole picture, clipped to the part. Everything writes straight into the image; text is shaped by Qt once per
-// font and string (without antialiasing) and kept as an ink mask. With no image selected every
-// drawing call is a no-op.
+// exactly as it would on the whole picture, clipped to the part. Everything writes straight into
+// the image; text is shaped by Qt once per font and string (without antialiasing) and kept as an
+// ink mask. With no image selected every drawing call is a no-op.
 class CDrawingSurface {
 public:
     CDrawingSurface();
@@ -248,8 +248,8 @@ private:
     std::int64_t OrgX() const { return std::int64_t{m_state.viewportOrg.x()} - m_partOrigin.x(); }
     std::int64_t OrgY() const { return std::int64_t{m_state.viewportOrg.y()} - m_partOrigin.y(); }
     // Fills image pixels [left, right) x [top, bottom) within the drawable area.
-    void FillImageRect(std::int64_t left, std::int64_t top, std::int64_t right,
-                       std::int64_t bottom, COLORREF color);
+    void FillImageRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                       COLORREF color);
     std::uint8_t* Bits();
     void DrawLine64(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawLineClippedD(double x0, double y0, double x1, double y1);

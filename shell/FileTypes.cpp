@@ -178,8 +178,8 @@ void RegisterFileTypes(const QString& programPath) {
         const QString prefix = QString::fromLatin1(icon.prefix);
         for (const QString& file : images.entryList(
                  {prefix + QStringLiteral(".png"), prefix + QStringLiteral("_*.png")})) {
-            changed |= px::WriteIcon(images.filePath(file), QString::fromLatin1(icon.category),
-                                     icon.name);
+            changed |=
+                px::WriteIcon(images.filePath(file), QString::fromLatin1(icon.category), icon.name);
         }
     }
     // Every file as it was: the caches built from them are current already.

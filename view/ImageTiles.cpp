@@ -97,8 +97,8 @@ void CImageTiles::RenderStale(const QRect& cells, const RenderPart& render) {
     runs.insert(runs.end(), open.begin(), open.end());
 
     for (const CellRun& run : runs) {
-        const QRect area = CellRect(run.firstColumn, run.firstRow) |
-                           CellRect(run.lastColumn, run.lastRow);
+        const QRect area =
+            CellRect(run.firstColumn, run.firstRow) | CellRect(run.lastColumn, run.lastRow);
         QImage part(area.size(), QImage::Format_RGB32);
         if (part.isNull()) {
             continue;  // no memory for it: the tiles stay stale and show nothing

@@ -42,7 +42,9 @@ private:
         QImage pixels;  // null while stale
         std::uint64_t shown = 0;
     };
-    Tile& At(int column, int row) { return m_tiles[static_cast<std::size_t>(row) * m_columns + column]; }
+    Tile& At(int column, int row) {
+        return m_tiles[static_cast<std::size_t>(row) * m_columns + column];
+    }
     void RenderStale(const QRect& cells, const RenderPart& render);
     void KeepWithinBudget(const QRect& cells);
 
