@@ -100,11 +100,16 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     RenderImage();
 }
 
-void CParallaxisView::FitBitmapToMap() {
+QSize CParallaxisView::FlatImageSize() const {
     const CParallaxisDoc* doc = GetDocument();
     const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
     const double s = m_scale[m_scaleIndex];
-    CreateOffscreenBitmap(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
+    return QSize(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
+}
+
+void CParallaxisView::FitBitmapToMap() {
+    const QSize size = FlatImageSize();
+    CreateOffscreenBitmap(size.width(), size.height());
 }
 
 void CParallaxisView::FitBitmapToClient() {
@@ -184,7 +189,13 @@ void CParallaxisView::OnInitialUpdate() {
 void CParallaxisView::OnSize(int width, int height) {
     m_pDoc = GetDocument();
     m_clientRect = FrameClientRect(this);
-    ResizeOffscreenBitmap();
+    // A flat map does not follow the window: when its size stays, only the bars do, and the
+    // picture already made is kept.
+    if (m_viewMode == kFlat && m_pImageBitmap && FlatImageSize() == m_imageRect.size()) {
+        SetScrollSizes(m_imageRect.width(), m_imageRect.height());
+    } else {
+        ResizeOffscreenBitmap();
+    }
     RecomputeProjection();
 }
 

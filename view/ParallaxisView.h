@@ -110,6 +110,8 @@ public:
 
     // Off-screen image and painting (Offscreen.cpp).
     void CreateOffscreenBitmap(int width, int height);
+    // The flat mode's image size: the plane extent at the flat scale.
+    QSize FlatImageSize() const;
     void FitBitmapToMap();
     void FitBitmapToClient();
     void ResizeOffscreenBitmap();
