@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "catalogue/ParallaxisDoc.h"
@@ -238,6 +239,13 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
     // Scrolling shifts the copy, as the framework's scroll view shifts the origin.
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     OnDraw(&painter, event->rect());
+    // The start-up probe (bench/) times the program to its first picture.
+    static const bool exitAfterFirstPaint =
+        qEnvironmentVariableIsSet("PARALLAXIS_EXIT_AFTER_FIRST_PAINT");
+    if (exitAfterFirstPaint && m_pImageBitmap) {
+        // Once the frame is on the screen; at once, whether or not the main loop runs yet.
+        QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+    }
 }
 
 void CParallaxisView::resizeEvent(QResizeEvent* event) {
