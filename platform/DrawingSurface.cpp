@@ -348,6 +348,17 @@ QPoint CDrawingSurface::SetViewportOrg(int x, int y) {
     return std::exchange(m_state.viewportOrg, QPoint(x, y));
 }
 
+QRect CDrawingSurface::GetDrawableArea() const {
+    const DeviceRect r = DrawableRect();
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return {};
+    }
+    const i64 x = OrgX();
+    const i64 y = OrgY();
+    return QRect(static_cast<int>(r.left - x), static_cast<int>(r.top - y), r.right - r.left,
+                 r.bottom - r.top);
+}
+
 void CDrawingSurface::ResetState() {
     SelectFont(QFont());
     m_state = State{};

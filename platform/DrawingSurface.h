@@ -141,6 +141,9 @@ public:
     // Removes the clip rectangle (selects no region): the whole image is drawable.
     void SelectNoClip();
     std::optional<QRect> GetClipRect() const { return m_state.clip; }
+    // Where drawing can still change a pixel, in logical coordinates: the clip within the
+    // selected image (or part). Empty when nothing can.
+    QRect GetDrawableArea() const;
 
     QPoint SetViewportOrg(int x, int y);
     QPoint SetViewportOrg(const QPoint& origin) { return SetViewportOrg(origin.x(), origin.y()); }

@@ -1,6 +1,7 @@
 #include "view/ImageTiles.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -14,6 +15,17 @@ constexpr qint64 kTileBytes = qint64(CImageTiles::kTileSide) * CImageTiles::kTil
 struct CellRun {
     int firstColumn, lastColumn, firstRow, lastRow;
 };
+
+void ReleasePart(void* holder) {
+    delete static_cast<std::shared_ptr<const QImage>*>(holder);
+}
+
+// The pixels of `rect` of the part, shared with it rather than copied.
+QImage TileOf(const std::shared_ptr<const QImage>& part, const QRect& rect) {
+    const uchar* first = part->constScanLine(rect.top()) + qsizetype(rect.left()) * 4;
+    return QImage(first, rect.width(), rect.height(), part->bytesPerLine(), part->format(),
+                  &ReleasePart, new std::shared_ptr<const QImage>(part));
+}
 
 }  // namespace
 
@@ -104,10 +116,12 @@ void CImageTiles::RenderStale(const QRect& cells, const RenderPart& render) {
             continue;  // no memory for it: the tiles stay stale and show nothing
         }
         render(area, part);
+        // The tiles read the part's pixels in place; the part goes with the last of them.
+        const auto pixels = std::make_shared<const QImage>(std::move(part));
         for (int row = run.firstRow; row <= run.lastRow; ++row) {
             for (int column = run.firstColumn; column <= run.lastColumn; ++column) {
-                const QRect tile = CellRect(column, row);
-                At(column, row).pixels = part.copy(tile.translated(-area.topLeft()));
+                At(column, row).pixels =
+                    TileOf(pixels, CellRect(column, row).translated(-area.topLeft()));
                 m_current.push_back(row * m_columns + column);
             }
         }

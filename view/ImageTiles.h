@@ -12,7 +12,7 @@
 // tile holds is exactly what a render of the whole image holds there.
 class CImageTiles {
 public:
-    static constexpr int kTileSide = 256;
+    static constexpr int kTileSide = 128;
     // Rendered tiles kept at most, in bytes; beyond it the ones shown longest ago go.
     static constexpr qint64 kKeepBytes = qint64(64) << 20;
 

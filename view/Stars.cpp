@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QString>
 
 #include "catalogue/ParallaxisDoc.h"
@@ -18,10 +19,14 @@ class CStarLabelWriter {
 public:
     CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
         m_dc.SetBkMode(TRANSPARENT);
-        const QPoint org = dc.GetViewportOrg();
-        m_right = view.m_imageWidth - org.x();
-        m_top = -org.y();
-        m_bottom = view.m_imageHeight - org.y();
+        // Only labels that can reach the part of the image being drawn are shaped and drawn.
+        const QRect area = dc.GetDrawableArea();
+        m_left = area.left();
+        m_right = area.left() + area.width();
+        m_top = area.top();
+        m_bottom = area.top() + area.height();
+        m_nameCharReach = 2 * QFontMetrics(*view.m_pNameFont).maxWidth() + 2;
+        m_coordCharReach = 2 * QFontMetrics(*view.m_pCoordFont).maxWidth() + 2;
     }
 
     void Write(int index, int x, int y, COLORREF nameColor, COLORREF coordColor) {
@@ -29,20 +34,23 @@ public:
         if (x + 7 >= m_right || y < m_top - kReach || y > m_bottom + kReach) {
             return;
         }
-        if (m_view.m_showNames) {
+        if (m_view.m_showNames &&
+            Reaches(x, m_view.m_pDoc->GetStarName(index).size(), m_nameCharReach)) {
             Select(Font::Name);
             m_dc.SetTextColor(nameColor);
             m_dc.TextOut(x + 7, y, NameLabel(index));
         }
         if (m_view.m_showCoords) {
-            Select(Font::Coord);
-            m_dc.SetTextColor(coordColor);
             const Vector3& p = m_view.m_pDoc->GetStarPosition(index, m_view.m_coordType);
             // Formatted in full, however many digits a huge coordinate needs.
             const QString text = m_view.m_showDecimalCoord
                                      ? QString::asprintf("%3.1f:%3.1f:%3.1f", p.x, p.y, p.z)
                                      : QString::asprintf("%.0f:%.0f:%.0f", p.x, p.y, p.z);
-            m_dc.TextOut(x + 7, y, text);
+            if (Reaches(x, text.size(), m_coordCharReach)) {
+                Select(Font::Coord);
+                m_dc.SetTextColor(coordColor);
+                m_dc.TextOut(x + 7, y, text);
+            }
         }
     }
 
@@ -50,6 +58,12 @@ private:
     enum class Font { None, Name, Coord };
     // Farther than any font's ascent or descent from its line, a label cannot show.
     static constexpr int kReach = 1024;
+
+    // Whether a label of this many characters at x + 7 can reach the area's left edge: no
+    // character is wider than twice the font's widest, ink overhang included.
+    bool Reaches(int x, qsizetype characters, int charReach) const {
+        return qint64(x) + 7 + characters * qint64(charReach) + kReach >= m_left;
+    }
 
     // The star's name, shaped once for the name font and kept for every later pass.
     const CPreparedText& NameLabel(int index) {
@@ -78,6 +92,9 @@ private:
     CParallaxisView& m_view;
     CDrawingSurface& m_dc;
     Font m_selected = Font::None;
+    int m_left = 0;
+    int m_nameCharReach = 0;
+    int m_coordCharReach = 0;
     int m_right = 0;
     int m_top = 0;
     int m_bottom = 0;
