@@ -17,7 +17,8 @@ namespace {
 class PaintedOnce : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
-        QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
     }
 };
 

@@ -791,6 +791,8 @@ struct CDrawingSurface::TextCache {
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
     QImage scratch;
+    QFont drawFont;  // the font last drawn with, without antialiasing
+    std::uint64_t drawSerial = 0;
     // Small masks are carved from shared blocks in the order they are made, so that labels
     // drawn in that order read their ink as one stream.
     static constexpr std::size_t kBlockWords = 8192;
@@ -836,7 +838,13 @@ struct CDrawingSurface::TextCache {
         if (it != masks.end()) {
             return it->second;
         }
-        Mask mask = Render(font, fm, text);
+        if (drawSerial != serial) {
+            // Made once per font: a font changed per text would be looked up anew each time.
+            drawFont = font;
+            drawFont.setStyleStrategy(QFont::NoAntialias);
+            drawSerial = serial;
+        }
+        Mask mask = Render(drawFont, fm, text);
         mask.font = serial;
         const std::size_t size =
             static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
@@ -874,9 +882,7 @@ struct CDrawingSurface::TextCache {
             QPainter painter(&scratch);
             painter.setClipRect(0, 0, w, h);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
-            QFont drawFont = font;
-            drawFont.setStyleStrategy(QFont::NoAntialias);
-            painter.setFont(drawFont);
+            painter.setFont(font);
             painter.setPen(Qt::white);
             painter.drawText(QPoint(mx, my + ascent), text);
         }

@@ -1,9 +1,8 @@
 #include "shell/FileTypes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -68,21 +67,19 @@ bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
     return file.commit();
 }
 
+// The built-in picture is a PNG file already: its bytes are written as they are, named by the
+// size its header gives, so nothing is decoded or encoded at start-up.
 bool WriteIcon(const QString& resource, const QString& category, const QString& name) {
-    const QImage icon(resource);
-    if (icon.isNull()) {
+    const QSize size = QImageReader(resource).size();
+    QFile source(resource);
+    if (!size.isValid() || !source.open(QIODevice::ReadOnly)) {
         return false;
     }
     const QString path = DataHome() + QStringLiteral("/icons/hicolor/%1x%2/%3/%4.png")
-                                          .arg(icon.width())
-                                          .arg(icon.height())
+                                          .arg(size.width())
+                                          .arg(size.height())
                                           .arg(category, name);
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !icon.save(&buffer, "PNG")) {
-        return false;
-    }
-    return WriteFileAtomically(path, png);
+    return WriteFileAtomically(path, source.readAll());
 }
 
 // Waited for (briefly), so the caches are current when the program's window appears and

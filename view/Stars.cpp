@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -25,13 +26,17 @@ public:
         m_right = area.left() + area.width();
         m_top = area.top();
         m_bottom = area.top() + area.height();
-        m_nameCharReach = 2 * QFontMetrics(*view.m_pNameFont).maxWidth() + 2;
-        m_coordCharReach = 2 * QFontMetrics(*view.m_pCoordFont).maxWidth() + 2;
+        const QFontMetrics name(*view.m_pNameFont);
+        const QFontMetrics coord(*view.m_pCoordFont);
+        m_nameCharReach = 2 * name.maxWidth() + 2;
+        m_coordCharReach = 2 * coord.maxWidth() + 2;
+        // No ink lies farther from a label's line than twice its font's height.
+        m_rowReach = 2 * std::max(name.height(), coord.height()) + 8;
     }
 
     void Write(int index, int x, int y, COLORREF nameColor, COLORREF coordColor) {
         // A label starts 7 pixels right of the star and stays within its rows.
-        if (x + 7 >= m_right || y < m_top - kReach || y > m_bottom + kReach) {
+        if (x + 7 >= m_right || y < m_top - m_rowReach || y > m_bottom + m_rowReach) {
             return;
         }
         if (m_view.m_showNames &&
@@ -56,13 +61,10 @@ public:
 
 private:
     enum class Font { None, Name, Coord };
-    // Farther than any font's ascent or descent from its line, a label cannot show.
-    static constexpr int kReach = 1024;
-
     // Whether a label of this many characters at x + 7 can reach the area's left edge: no
     // character is wider than twice the font's widest, ink overhang included.
     bool Reaches(int x, qsizetype characters, int charReach) const {
-        return qint64(x) + 7 + characters * qint64(charReach) + kReach >= m_left;
+        return qint64(x) + 7 + characters * qint64(charReach) + m_rowReach >= m_left;
     }
 
     // The star's name, shaped once for the name font and kept for every later pass.
@@ -93,6 +95,7 @@ private:
     CDrawingSurface& m_dc;
     Font m_selected = Font::None;
     int m_left = 0;
+    int m_rowReach = 0;
     int m_nameCharReach = 0;
     int m_coordCharReach = 0;
     int m_right = 0;
