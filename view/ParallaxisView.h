@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/StarLine.h"
@@ -221,7 +222,8 @@ public:
         QString text;
         CPreparedText label;
     };
-    std::vector<NameText> m_nameTexts;
+    // Only the stars whose labels were drawn have one.
+    std::unordered_map<int, NameText> m_nameTexts;
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

@@ -198,8 +198,9 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
 }
 
 const QString& CParallaxisView::StarNameText(int index) {
-    if (m_nameTexts.size() != static_cast<std::size_t>(m_pDoc->GetStarCount())) {
-        m_nameTexts.assign(m_pDoc->GetStarCount(), NameText{});
+    // Entries of a longer list read before go with it.
+    if (m_nameTexts.size() > static_cast<std::size_t>(m_pDoc->GetStarCount())) {
+        m_nameTexts.clear();
     }
     NameText& entry = m_nameTexts[index];
     const QByteArray& name = m_pDoc->GetStarName(index);
