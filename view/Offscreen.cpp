@@ -209,10 +209,17 @@ void CParallaxisView::OnDraw(QPainter* pDC, const QRect& exposed) {
     const int x0 = W > w ? (W - w) / 2 : 0;
     const int y0 = H > h ? (H - h) / 2 : 0;
 
-    // Only the part of the image that falls in the exposed part of the window is copied, and
-    // only that much of it is rendered.
-    const QRect window = exposed.isEmpty() ? QRect(QPoint(0, 0), client) : exposed;
-    const QRect shown = pDC->transform().inverted().mapRect(window).translated(-x0, -y0);
+    // Only the part of the image that falls in the exposed part of the device is copied, and
+    // only that much of it is rendered (on a printer, the part that falls on the page).
+    const QPaintDevice* device = pDC->device();
+    const QRect window = !exposed.isEmpty() ? exposed
+                         : device           ? QRect(0, 0, device->width(), device->height())
+                                            : QRect(QPoint(0, 0), client);
+    const QTransform toImage = pDC->combinedTransform().inverted();
+    QRect shown = toImage.mapRect(window).translated(-x0, -y0);
+    if (toImage.type() > QTransform::TxTranslate) {
+        shown.adjust(-1, -1, 1, 1);  // a scaled mapping rounds its edges
+    }
     if (m_pImageBitmap && w > 0 && h > 0) {
         m_pImageBitmap->Show(
             shown, [this](const QRect& area, QImage& into) { RenderImagePart(area, into); },
@@ -244,7 +251,8 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
         qEnvironmentVariableIsSet("PARALLAXIS_EXIT_AFTER_FIRST_PAINT");
     if (exitAfterFirstPaint && m_pImageBitmap) {
         // Once the frame is on the screen; at once, whether or not the main loop runs yet.
-        QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
     }
 }
 

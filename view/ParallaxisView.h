@@ -118,7 +118,9 @@ public:
     void ResizeOffscreenBitmap();
     void OnInitialUpdate();
     void OnSize(int width, int height);
-    // `exposed` is the part of the window to cover, in window pixels; empty for all of it.
+    // Copies the image, centred by the window's client area, with grey margins. `exposed` is
+    // the part of the device to cover, in device pixels; empty for all of the painter's
+    // device (a window, a page). Only the parts of the image that fall there are rendered.
     void OnDraw(QPainter* pDC, const QRect& exposed = QRect());
     void SetScrollSizes(int width, int height);
 

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QPainter>
 #include <QScrollBar>
 #include <cmath>
 #include <functional>
@@ -215,6 +216,29 @@ TEST_F(RenderOnDemand, EverySettingTheRenderPassReadsMakesEveryPartStale) {
         EXPECT_EQ(view->m_pImageBitmap->CurrentTileCount(), 0) << i;
         EXPECT_EQ(Window(), WholeAtScroll()) << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A page of a print job: a device of its own, scaled and shifted to a tile of the image. What
+// falls on it is rendered and shown, as the whole image drawn the same way would show it.
+TEST_F(RenderOnDemand, APaintOnAScaledDeviceShowsAllThatFallsOnIt) {
+    Show();
+    const auto onPage = [&](const std::function<void(QPainter&)>& draw) {
+        QImage page(1600, 1200, QImage::Format_RGB32);  // more than the window shows
+        page.fill(Qt::black);
+        QPainter painter(&page);
+        painter.scale(2, 2);
+        painter.translate(-1100, -900);
+        draw(painter);
+        return page;
+    };
+    QImage whole;
+    ASSERT_TRUE(view->RenderImagePart(view->m_imageRect, whole));
+    const QImage expected = onPage([&](QPainter& p) { p.drawImage(0, 0, whole); });
+    EXPECT_EQ(onPage([&](QPainter& p) { view->OnDraw(&p); }), expected);
 }
 
 }  // namespace
