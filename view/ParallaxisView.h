@@ -16,6 +16,7 @@
 #include "catalogue/StarLine.h"
 #include "catalogue/StarListView.h"
 #include "catalogue/Vector3.h"
+#include "catalogue/ViewFile.h"
 #include "platform/DrawingSurface.h"
 #include "platform/WinTypes.h"
 #include "view/ImageTiles.h"
@@ -34,7 +35,7 @@ inline constexpr short kFlat = 3;
 
 // The one view: every display setting, the viewpoint, the projected geometry for both eyes,
 // the off-screen image and the line set. Its code is split over view/ by role.
-class CParallaxisView : public QAbstractScrollArea, public IStarListView {
+class CParallaxisView : public QAbstractScrollArea, public IStarListView, public ISavedView {
     Q_OBJECT
 
 public:
@@ -42,7 +43,10 @@ public:
     ~CParallaxisView() override;
 
     CParallaxisDoc* GetDocument() const { return m_pDocument; }
-    void SetDocument(CParallaxisDoc* doc) { m_pDocument = doc; }
+    void SetDocument(CParallaxisDoc* doc) {
+        m_pDocument = doc;
+        m_pDoc = doc;
+    }
 
     // Settings and profile (ParallaxisView.cpp).
     COLORREF ReadColorSetting(const char* name, COLORREF defaultColor) const;
@@ -123,6 +127,19 @@ public:
     // device (a window, a page). Only the parts of the image that fall there are rendered.
     void OnDraw(QPainter* pDC, const QRect& exposed = QRect());
     void SetScrollSizes(int width, int height);
+
+    // View file (ViewSerialize.cpp).
+    void Serialize(CArchive& ar) override;
+    void ApplyViewPart(SavedViewPart part) override;
+
+    // Display commands and viewpoint controls (DisplayCommands.cpp, ViewpointPolls.cpp).
+    void OnShowSpectralClass(int id);
+    void OnSetDisplayMode(int id);
+    // Sets the frame's spin of that id, or all six, to the view's value.
+    void SetViewpointControl(int spinId);
+    void SetViewpointControls();
+    void SuspendDetail();
+    void RestoreDetail();
 
     // Tests make image creation fail through this: when set and it answers true for a size,
     // that image counts as one that cannot be made.
@@ -206,6 +223,21 @@ public:
     // Off-screen image and window.
     std::unique_ptr<CDrawingSurface> m_memDC;
     int m_memDCReady = 0;
+    // The geometry as the last render saw it. Parts made later draw from it, so that a
+    // projection or axis ends recomputed after a render (which shows them only at the next
+    // one) cannot give one picture parts of two scenes.
+    struct RenderedGeometry {
+        bool stereo = false;  // the projected lists are kept only for the stereo modes
+        std::vector<ProjectedPoint> projectedStars[2];
+        std::vector<ProjectedPoint> projectedFeet[2];
+        ProjectedPoint projectedOrigin[2];
+        ProjectedPoint projectedAxisEnd[3][2][2];
+        ProjectedPoint projectedPlaneCorner[3][4][2];
+        Vector3 axisEnd[3][2][2];
+    };
+    RenderedGeometry m_renderedGeometry;
+    // Exchanges the view's geometry with the one kept for the render.
+    void SwapRenderedGeometry();
     // The image at its full size, its pixels made in parts where they are shown.
     std::unique_ptr<CImageTiles> m_pImageBitmap;
     // Parts and pixels rendered so far (what showing and exporting cost).
@@ -215,6 +247,8 @@ public:
     QRect m_clientRect;
     // Set by the initial update: the scroll position is centred until the window is painted.
     bool m_centreScroll = false;
+    // Renders asked for so far (each makes the whole picture stale).
+    int m_renderCount = 0;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
     // Star names as label texts, by star index; an entry is remade when the catalogue's name

@@ -242,3 +242,29 @@ TEST_F(RenderOnDemand, APaintOnAScaledDeviceShowsAllThatFallsOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A projection or axis ends recomputed after a render show at the next render only, as with
+// an image made whole: parts made in between still show the scene of the last render.
+TEST_F(RenderParts, PartsMadeAfterTheSceneMovedShowTheLastRenderedScene) {
+    for (short mode : {kCrossEyed, kAnaglyph, kFlat}) {
+        view->m_eye[0] = {-0.25, 0.0, 6.0};
+        view->m_eye[1] = {0.25, 0.0, 6.0};
+        Ready(mode, 643, 481);
+        const QImage rendered = Image();
+        const QRect top(0, 0, 643, 200);
+        const QRect bottom(0, 200, 643, 281);
+        EXPECT_EQ(Part(top), rendered.copy(top));
+        view->m_eye[0] = {-0.7, 0.3, 5.0};
+        view->m_eye[1] = {0.7, 0.3, 5.0};
+        view->RecomputeProjection();
+        view->m_axisEnd[0][0][0].x = 1.0;
+        view->m_axisEnd[1][1][0].y = -0.5;
+        EXPECT_EQ(Part(bottom), rendered.copy(bottom)) << mode;
+        view->RenderImage();
+        EXPECT_NE(Part(view->m_imageRect), rendered) << mode;
+    }
+}
+
+}  // namespace
