@@ -150,17 +150,23 @@ struct FlatMapScene {
         painter.translate(-at.x(), -at.y());
         view->OnDraw(&painter);
     }
+    // The window about the middle of the map, on a tile boundary, so that windows over maps
+    // of any size cover as many tiles.
     QPoint Middle() const {
-        return view->m_imageRect.center() - QPoint(window.width() / 2, window.height() / 2);
+        const QPoint at =
+            view->m_imageRect.center() - QPoint(window.width() / 2, window.height() / 2);
+        const int side = CImageTiles::kTileSide;
+        return QPoint(at.x() / side * side, at.y() / side * side);
     }
 };
 
 // A scroll of one window onto a part of the map never shown: each paint renders the whole
-// window anew, then shows it. Argument 1: not even its labels were ever drawn (a fresh memory
-// context and name list, so every label is shaped as well); 0: the labels were drawn before.
+// window anew, then shows it. Argument 1: each window is one never shown before, so its
+// labels are shaped as well (the map holds 45 such windows); 0: the same two windows in turn,
+// made stale before each paint, their labels shaped once.
 void BM_PaintAfterScrollOfOneWindow(benchmark::State& state) {
     FlatMapScene scene(32767, 100.0, 100.0);
-    const bool coldLabels = state.range(0) != 0;
+    const bool newWindows = state.range(0) != 0;
     const QPoint middle = scene.Middle();
     scene.Paint(middle);
     scene.Paint(middle + QPoint(1920, 0));
@@ -168,11 +174,9 @@ void BM_PaintAfterScrollOfOneWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         scene.view->RenderImage();  // nothing rendered is kept: every part is new
-        if (coldLabels) {
-            scene.view->m_memDC = std::make_unique<CDrawingSurface>();
-            scene.view->m_nameTexts.clear();
-        }
-        const QPoint at = middle + QPoint((step++ % 2) * 1920, 0);
+        const QPoint at = newWindows ? QPoint(step % 5 * 1920, step / 5 * 1080)
+                                     : middle + QPoint(step % 2 * 1920, 0);
+        ++step;
         state.ResumeTiming();
         scene.Paint(at);
     }
@@ -180,7 +184,8 @@ void BM_PaintAfterScrollOfOneWindow(benchmark::State& state) {
     state.counters["pixels_rendered"] = benchmark::Counter(
         static_cast<double>(scene.view->m_renderedPixels), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PaintAfterScrollOfOneWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAfterScrollOfOneWindow)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAfterScrollOfOneWindow)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Painting a window that is all in the cache: a scroll back to where one was.
 void BM_PaintFromKeptParts(benchmark::State& state) {
