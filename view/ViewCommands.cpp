@@ -3,6 +3,7 @@
 #include "platform/CommandRouting.h"
 #include "view/DisplayCommands.h"
 #include "view/ParallaxisView.h"
+#include "view/SettingsCommands.h"
 #include "view/ViewpointPolls.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 // The view's tables besides the display commands, one per role, in binding order.
 constexpr std::span<const ViewCommand> (*const kCommandTables[])() = {
     &ViewpointControlCommands,
+    &SettingsDialogCommands,
 };
 
 }  // namespace
