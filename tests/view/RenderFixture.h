@@ -82,12 +82,27 @@ protected:
     // on, so that layers drawn straight onto it land on the picture.
     void RenderWhole() {
         view->RenderImage();
+        Refresh();
+    }
+    // The canvas follows every render the view was asked for (a command's, say) and keeps
+    // what was drawn straight onto it in between.
+    void Refresh() const {
+        if (canvasRender == view->m_renderCount && !canvas.isNull()) {
+            return;
+        }
         ASSERT_TRUE(view->RenderImagePart(view->m_imageRect, canvas));
         view->m_memDC->SelectBitmap(&canvas);
+        canvasRender = view->m_renderCount;
     }
 
-    COLORREF At(int x, int y) const { return view->m_memDC->GetPixel(x, y); }
-    QImage Image() const { return canvas.copy(); }
+    COLORREF At(int x, int y) const {
+        Refresh();
+        return view->m_memDC->GetPixel(x, y);
+    }
+    QImage Image() const {
+        Refresh();
+        return canvas.copy();
+    }
 
     int CountColor(COLORREF c) const {
         int n = 0;
@@ -101,7 +116,8 @@ protected:
 
     std::unique_ptr<CParallaxisDoc> doc;
     std::unique_ptr<CParallaxisView> view;
-    QImage canvas;
+    mutable QImage canvas;
+    mutable int canvasRender = -1;
 };
 
 // A frame stand-in that records what the view sets on its spin controls.
