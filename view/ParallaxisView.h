@@ -18,6 +18,7 @@
 #include "platform/WinTypes.h"
 #include "view/ProjectedPoint.h"
 
+class CCmdUI;
 class CParallaxisDoc;
 class CDrawingSurface;
 class IViewpointControls;
@@ -73,6 +74,12 @@ public:
     void BuildLimitLines();
     void BuildClosestNeighborLines();
     int IsStarShown(int index) const;
+
+    // Hand-picked lines (CustomLines.cpp).
+    void OnSetCustomized();
+    void OnUpdateSetCustomized(CCmdUI* pCmdUI);
+    void OnCustomizedLines();
+    void OnUpdateCustomizedLines(CCmdUI* pCmdUI);
 
     // Render pass and layers (Render.cpp, Stars.cpp, LinesOnScreen.cpp, Overlays.cpp,
     // FlatGrid.cpp).

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/CmdUI.h"
+#include "platform/Profile.h"
+#include "res/ResourceIds.h"
+#include "tests/view/ViewTestSupport.h"
+#include "view/LineWizardHost.h"
+
+namespace {
+
+// Stands in for the shell's dialog: answers with a result, a limit and checked cells.
+struct WizardScript {
+    int result = IDOK;
+    double limit = 0.0;
+    std::vector<std::pair<int, int>> cells;  // (column, row)
+    // What the view handed over.
+    const std::vector<CStarLine>* lineList = nullptr;
+    double givenLimit = -1.0;
+    CParallaxisView* view = nullptr;
+};
+
+class ScriptedWizard : public ILineWizard {
+public:
+    explicit ScriptedWizard(WizardScript& script) : m_script(script) {}
+    void SetInputs(CParallaxisDoc*, CParallaxisView* view, const std::vector<CStarLine>* lines,
+                   double limit) override {
+        m_script.view = view;
+        m_script.lineList = lines;
+        m_script.givenLimit = limit;
+    }
+    int DoModal() override { return m_script.result; }
+    double GetLineLimit() const override { return m_script.limit; }
+    void ForEachCheckedCell(const std::function<void(int, int)>& visit) const override {
+        for (const auto& [col, row] : m_script.cells) {
+            visit(col, row);
+        }
+    }
+
+private:
+    WizardScript& m_script;
+};
+
+class CustomLines : public testing::Test {
+protected:
+    CustomLines() {
+        previous =
+            SetLineWizardFactory([this] { return std::make_unique<ScriptedWizard>(script); });
+        // Equatorial and galactic positions differ, so the coordinate type shows in lengths.
+        for (int i = 0; i < 4; ++i) {
+            v.AddStar({double(i), 0, 0}, 4, {0, double(3 * i), 0});
+        }
+        v.view.m_lineSet = {{2, 0, 2.0}};
+        v.view.m_lineLimit = 4.0;
+        px::WriteProfileInt("Settings", "LineLimit", 40);
+    }
+    ~CustomLines() override { SetLineWizardFactory(std::move(previous)); }
+
+    static int Profile(const char* key) { return px::GetProfileInt("Settings", key, -1); }
+
+    WizardScript script;
+    ViewWithDoc v;
+    LineWizardFactory previous;
+};
+
+TEST_F(CustomLines, OkReplacesTheSetWithOneLinePerCheckedCellAndWritesTheLimit) {
+    v.view.m_coordType = 1;
+    script.limit = 2.55;
+    script.cells = {{0, 1}, {1, 0}};
+    v.view.OnSetCustomized();
+    EXPECT_EQ(script.view, &v.view);
+    EXPECT_EQ(script.lineList, &v.view.m_lineSet);
+    EXPECT_EQ(script.givenLimit, 4.0);
+    // Row 1, column 0: star 1 to star 3, 6 apart in galactic positions.
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{1, 3, 6.0}, {0, 2, 6.0}}));
+    EXPECT_EQ(v.view.m_lineLimit, 2.55);
+    EXPECT_EQ(Profile("LineLimit"), 25);
+}
+
+TEST_F(CustomLines, OkWithNothingCheckedEmptiesTheSetAndStillWritesTheLimit) {
+    script.limit = 4.0;
+    px::WriteProfileInt("Settings", "LineLimit", 7);
+    v.view.OnSetCustomized();
+    EXPECT_TRUE(v.view.m_lineSet.empty());
+    EXPECT_EQ(Profile("LineLimit"), 40);
+}
+
+TEST_F(CustomLines, CancelLeavesLinesLimitAndProfileAsTheyWere) {
+    script.result = IDCANCEL;
+    script.limit = 9.0;
+    script.cells = {{0, 0}};
+    v.view.OnSetCustomized();
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{2, 0, 2.0}}));
+    EXPECT_EQ(v.view.m_lineLimit, 4.0);
+    EXPECT_EQ(Profile("LineLimit"), 40);
+}
+
+TEST_F(CustomLines, SwitchingOnKeepsTheLinesAndTurnsBothBuildersOffSwitchingOffEmpties) {
+    v.view.m_showCustomLines = 0;
+    v.view.m_showLineClosest = 1;
+    v.view.m_showLineLimit = 1;
+    v.view.OnCustomizedLines();
+    EXPECT_EQ(v.view.m_showCustomLines, 1);
+    EXPECT_EQ(v.view.m_showLineClosest, 0);
+    EXPECT_EQ(v.view.m_showLineLimit, 0);
+    EXPECT_EQ(Profile("ShowCustomLines"), 1);
+    EXPECT_EQ(Profile("ShowLineClosest"), 0);
+    EXPECT_EQ(Profile("ShowLineLimit"), 0);
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{2, 0, 2.0}}));
+
+    v.view.OnCustomizedLines();
+    EXPECT_EQ(v.view.m_showCustomLines, 0);
+    EXPECT_EQ(Profile("ShowCustomLines"), 0);
+    EXPECT_TRUE(v.view.m_lineSet.empty());
+    EXPECT_EQ(v.view.m_showLineClosest, 0);  // not turned back on
+}
+
+class CheckRecorder : public CCmdUI {
+public:
+    CheckRecorder() : CCmdUI(0) {}
+    void SetCheck(int state) override { check = state; }
+    int check = -1;
+};
+
+TEST_F(CustomLines, UpdateHandlersShowTheStateAndNeverDisable) {
+    struct Case {
+        int showLines, showCustom, setCustomized, customizedLines;
+    };
+    for (const Case c : {Case{1, 1, 0, 1}, Case{1, 0, 2, 0}, Case{0, 1, 2, 2}, Case{0, 0, 2, 2}}) {
+        v.view.m_showLines = c.showLines;
+        v.view.m_showCustomLines = c.showCustom;
+        CheckRecorder set;
+        CheckRecorder lines;
+        v.view.OnUpdateSetCustomized(&set);
+        v.view.OnUpdateCustomizedLines(&lines);
+        EXPECT_EQ(set.check, c.setCustomized) << c.showLines << c.showCustom;
+        EXPECT_EQ(lines.check, c.customizedLines) << c.showLines << c.showCustom;
+        EXPECT_TRUE(set.m_bEnabled && lines.m_bEnabled);
+    }
+}
+
+}  // namespace
