@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
 
 #include "platform/WinTypes.h"
+
+inline QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // Alignment flags of a grid cell.
 inline constexpr int kCellAlignLeft = 0x01;

@@ -8,17 +8,13 @@
 
 namespace {
 
-QColor ToColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 constexpr COLORREF kGridLineColor = RGB(192, 192, 192);
 
 }  // namespace
 
 void CUGCellType::DrawBorder(QPainter& dc, CRect& rect, CRect& rectOut, const CUGCell& cell) {
     dc.save();
-    dc.setPen(QPen(ToColor(kGridLineColor), 1));
+    dc.setPen(QPen(ToQColor(kGridLineColor), 1));
     dc.drawLine(rect.right - 1, rect.top, rect.right - 1, rect.bottom - 1);
     dc.drawLine(rect.left, rect.bottom - 1, rect.right - 1, rect.bottom - 1);
     dc.restore();
@@ -32,7 +28,7 @@ void CUGCellType::OnDraw(QPainter& dc, const CRect& rect, int col, long row, con
     CRect inner = rect;
     DrawBorder(dc, inner, inner, cell);
     const QRect r = inner.ToQRect();
-    dc.fillRect(r, ToColor(cell.GetBackColor()));
+    dc.fillRect(r, ToQColor(cell.GetBackColor()));
     if (cell.GetFont()) {
         dc.setFont(cell.GetFont()->Font());
     }

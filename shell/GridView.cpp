@@ -11,10 +11,6 @@
 
 namespace {
 
-QColor ToColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 constexpr COLORREF kHeadingEdgeColor = RGB(128, 128, 128);
 
 int Clamped(long count) {
@@ -31,7 +27,7 @@ public:
         }
         auto* widget = static_cast<QWidget*>(watched);
         QPainter painter(widget);
-        painter.fillRect(widget->rect(), ToColor(m_ctrl.OnGetDefBackColor(UG_CORNERBUTTON)));
+        painter.fillRect(widget->rect(), ToQColor(m_ctrl.OnGetDefBackColor(UG_CORNERBUTTON)));
         return true;
     }
 
@@ -108,7 +104,7 @@ void CUGCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const CRect rect = CRect::FromQRect(option.rect);
     painter->save();
     painter->setClipRect(option.rect);
-    painter->setBackground(ToColor(m_ctrl.OnGetDefBackColor(UG_GRID)));
+    painter->setBackground(ToQColor(m_ctrl.OnGetDefBackColor(UG_GRID)));
     m_ctrl.GetCellType(cell.GetCellType())->OnDraw(*painter, rect, col, row, cell, false, current);
     if (current) {
         m_ctrl.OnDrawFocusRect(*painter, rect);
@@ -128,7 +124,7 @@ void CUGHeaderView::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(viewport());
         const int section = orientation() == Qt::Horizontal ? UG_TOPHEADING : UG_SIDEHEADING;
-        painter.fillRect(viewport()->rect(), ToColor(m_ctrl.OnGetDefBackColor(section)));
+        painter.fillRect(viewport()->rect(), ToQColor(m_ctrl.OnGetDefBackColor(section)));
     }
     QHeaderView::paintEvent(event);
 }
@@ -142,8 +138,8 @@ void CUGHeaderView::paintSection(QPainter* painter, const QRect& rect, int logic
                               : m_ctrl.OnGetDefBackColor(top ? UG_TOPHEADING : UG_SIDEHEADING);
     painter->save();
     painter->setClipRect(rect);
-    painter->fillRect(rect, ToColor(back));
-    painter->setPen(ToColor(kHeadingEdgeColor));
+    painter->fillRect(rect, ToQColor(back));
+    painter->setPen(ToQColor(kHeadingEdgeColor));
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     if (!cell.GetText().isEmpty()) {
@@ -193,7 +189,7 @@ void CUGGridView::ApplySizes() {
     verticalHeader()->setDefaultSectionSize(m_ctrl.GetDefRowHeight());
     verticalHeader()->setFixedWidth(m_ctrl.GetSH_Width());
     QPalette p = palette();
-    p.setColor(QPalette::Base, ToColor(m_ctrl.OnGetDefBackColor(UG_GRID)));
+    p.setColor(QPalette::Base, ToQColor(m_ctrl.OnGetDefBackColor(UG_GRID)));
     setPalette(p);
     if (m_ctrl.GetNumberRows() > 0 && m_ctrl.GetNumberCols() > 0) {
         setCurrentIndex(

@@ -12,8 +12,7 @@ void CInertCellType::OnDraw(QPainter& dc, const CRect& rect, int col, long row, 
     dc.save();
     dc.setClipRect(r);
     dc.fillRect(r, dc.background());
-    const COLORREF back = cell.GetBackColor();
-    dc.fillRect(r, QColor(GetRValue(back), GetGValue(back), GetBValue(back)));
+    dc.fillRect(r, ToQColor(cell.GetBackColor()));
     // Lines stop short of their end point.
     dc.setPen(QPen(Qt::white, 1));
     dc.drawLine(rect.left, rect.top, rect.right - 1, rect.top);
