@@ -3,7 +3,6 @@
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
 #include "platform/Profile.h"
-#include "res/ResourceIds.h"
 #include "view/LineWizardHost.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
@@ -12,42 +11,41 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 
-LineWizardFactory& Factory() {
-    static LineWizardFactory factory;
-    return factory;
+LineWizardRunner& Runner() {
+    static LineWizardRunner runner;
+    return runner;
 }
 
 }  // namespace
 
-LineWizardFactory SetLineWizardFactory(LineWizardFactory factory) {
-    return std::exchange(Factory(), std::move(factory));
+LineWizardRunner SetLineWizardRunner(LineWizardRunner runner) {
+    return std::exchange(Runner(), std::move(runner));
 }
 
-std::unique_ptr<ILineWizard> CreateLineWizard() {
-    return Factory() ? Factory()() : nullptr;
+const LineWizardRunner& GetLineWizardRunner() {
+    return Runner();
 }
 
 void CParallaxisView::OnSetCustomized() {
-    const std::unique_ptr<ILineWizard> dialog = CreateLineWizard();
-    if (!dialog || !m_pDoc) {
+    if (!GetLineWizardRunner() || !m_pDoc) {
         return;
     }
-    dialog->SetInputs(m_pDoc, this, &m_lineSet, m_lineLimit);
-    if (dialog->DoModal() != IDOK) {
+    const std::optional<LineWizardChoice> choice =
+        GetLineWizardRunner()(m_pDoc, this, &m_lineSet, m_lineLimit);
+    if (!choice) {
         return;
     }
-    m_lineLimit = dialog->GetLineLimit();
+    m_lineLimit = choice->lineLimit;
     px::WriteProfileTenths(kSettings, "LineLimit", m_lineLimit);
     ClearStarLines();
-    // Row r is star r, column c star n - 1 - c; only checked cells are visited, in the order
-    // a walk over every cell would find them.
+    // Row r is star r, column c star n - 1 - c.
     const int n = m_pDoc->GetStarCount();
-    dialog->ForEachCheckedCell([&](int col, int row) {
+    for (const auto& [col, row] : choice->checkedCells) {
         const int to = n - 1 - col;
         const double length = PointDistance(m_pDoc->GetStarPosition(row, m_coordType),
                                             m_pDoc->GetStarPosition(to, m_coordType));
         m_lineSet.emplace_back(row, to, length);
-    });
+    }
     RenderImage();
     viewport()->update(m_clientRect);
 }

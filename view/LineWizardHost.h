@@ -1,7 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "catalogue/StarLine.h"
@@ -9,25 +10,19 @@
 class CParallaxisDoc;
 class CParallaxisView;
 
-// The Line Wizard as the view runs it; the shell makes it. The object lives until the view
-// has read the result, which outlasts the dialog's window.
-class ILineWizard {
-public:
-    virtual ~ILineWizard() = default;
-
-    virtual void SetInputs(CParallaxisDoc* doc, CParallaxisView* view,
-                           const std::vector<CStarLine>* lineList, double lineLimit) = 0;
-    // IDOK or IDCANCEL.
-    virtual int DoModal() = 0;
-    virtual double GetLineLimit() const = 0;
-    // Visits each body cell of the grid that is a check cell holding 1.0, row by row and by
-    // column within a row.
-    virtual void ForEachCheckedCell(const std::function<void(int col, int row)>& visit) const = 0;
+// What the Line Wizard gives back on OK: its line limit and the grid's body cells that are
+// check cells holding 1.0, as (column, row), row by row and by column within a row.
+struct LineWizardChoice {
+    double lineLimit = 0.0;
+    std::vector<std::pair<int, int>> checkedCells;
 };
 
-using LineWizardFactory = std::function<std::unique_ptr<ILineWizard>()>;
+// The Line Wizard belongs to the shell, above the view: start-up installs the runner. It runs
+// the dialog modally over the view's lines and limit; nothing when the dialog is cancelled.
+using LineWizardRunner = std::function<std::optional<LineWizardChoice>(
+    CParallaxisDoc* doc, CParallaxisView* view, const std::vector<CStarLine>* lineList,
+    double lineLimit)>;
 
-// Start-up installs the shell's factory; returns the previous one.
-LineWizardFactory SetLineWizardFactory(LineWizardFactory factory);
-// A new Line Wizard, or null when none is installed.
-std::unique_ptr<ILineWizard> CreateLineWizard();
+// Returns the previous runner. Without one the Line Wizard does not open.
+LineWizardRunner SetLineWizardRunner(LineWizardRunner runner);
+const LineWizardRunner& GetLineWizardRunner();

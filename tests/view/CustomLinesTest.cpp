@@ -1,53 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/CmdUI.h"
 #include "platform/Profile.h"
-#include "res/ResourceIds.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LineWizardHost.h"
 
 namespace {
 
-// Stands in for the shell's dialog: answers with a result, a limit and checked cells.
+// Stands in for the shell's dialog: answers with a limit and checked cells, or cancels.
 struct WizardScript {
-    int result = IDOK;
+    bool ok = true;
     double limit = 0.0;
     std::vector<std::pair<int, int>> cells;  // (column, row)
     // What the view handed over.
     const std::vector<CStarLine>* lineList = nullptr;
     double givenLimit = -1.0;
     CParallaxisView* view = nullptr;
-};
 
-class ScriptedWizard : public ILineWizard {
-public:
-    explicit ScriptedWizard(WizardScript& script) : m_script(script) {}
-    void SetInputs(CParallaxisDoc*, CParallaxisView* view, const std::vector<CStarLine>* lines,
-                   double limit) override {
-        m_script.view = view;
-        m_script.lineList = lines;
-        m_script.givenLimit = limit;
-    }
-    int DoModal() override { return m_script.result; }
-    double GetLineLimit() const override { return m_script.limit; }
-    void ForEachCheckedCell(const std::function<void(int, int)>& visit) const override {
-        for (const auto& [col, row] : m_script.cells) {
-            visit(col, row);
+    std::optional<LineWizardChoice> Run(CParallaxisDoc*, CParallaxisView* v,
+                                        const std::vector<CStarLine>* lines, double lineLimit) {
+        view = v;
+        lineList = lines;
+        givenLimit = lineLimit;
+        if (!ok) {
+            return std::nullopt;
         }
+        return LineWizardChoice{limit, cells};
     }
-
-private:
-    WizardScript& m_script;
 };
 
 class CustomLines : public testing::Test {
 protected:
     CustomLines() {
-        previous =
-            SetLineWizardFactory([this] { return std::make_unique<ScriptedWizard>(script); });
+        previous = SetLineWizardRunner(
+            [this](CParallaxisDoc* doc, CParallaxisView* view, const std::vector<CStarLine>* lines,
+                   double limit) { return script.Run(doc, view, lines, limit); });
         // Equatorial and galactic positions differ, so the coordinate type shows in lengths.
         for (int i = 0; i < 4; ++i) {
             v.AddStar({double(i), 0, 0}, 4, {0, double(3 * i), 0});
@@ -56,13 +47,13 @@ protected:
         v.view.m_lineLimit = 4.0;
         px::WriteProfileInt("Settings", "LineLimit", 40);
     }
-    ~CustomLines() override { SetLineWizardFactory(std::move(previous)); }
+    ~CustomLines() override { SetLineWizardRunner(std::move(previous)); }
 
     static int Profile(const char* key) { return px::GetProfileInt("Settings", key, -1); }
 
     WizardScript script;
     ViewWithDoc v;
-    LineWizardFactory previous;
+    LineWizardRunner previous;
 };
 
 TEST_F(CustomLines, OkReplacesTheSetWithOneLinePerCheckedCellAndWritesTheLimit) {
@@ -88,7 +79,7 @@ TEST_F(CustomLines, OkWithNothingCheckedEmptiesTheSetAndStillWritesTheLimit) {
 }
 
 TEST_F(CustomLines, CancelLeavesLinesLimitAndProfileAsTheyWere) {
-    script.result = IDCANCEL;
+    script.ok = false;
     script.limit = 9.0;
     script.cells = {{0, 0}};
     v.view.OnSetCustomized();
