@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -279,6 +280,21 @@ TEST(StarPairGrid, ChecksShowARedXAndInertCellsTheirStripe) {
     EXPECT_GT(count(cellRect(2, 0), QColor(0, 185, 185)), 100);    // row 0 stripe
     EXPECT_GT(count(cellRect(2, 1), QColor(192, 192, 192)), 100);  // row 1 stripe
     EXPECT_GT(count(cellRect(2, 1), Qt::white), 8);                // its top line
+
+    // A column heading's name reads upwards: its ink is far taller than wide.
+    QHeaderView* top = view->horizontalHeader();
+    const QImage heading = top->viewport()->grab().toImage();
+    const qreal dpr = heading.devicePixelRatio();
+    QRect ink;
+    for (int y = 0; y < heading.height(); ++y) {
+        for (int x = int(top->sectionViewportPosition(0) * dpr);
+             x < int((top->sectionViewportPosition(0) + top->sectionSize(0)) * dpr); ++x) {
+            if (qGray(heading.pixel(x, y)) < 80) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_GT(ink.height(), 3 * ink.width());
 }
 
 }  // namespace
