@@ -3,6 +3,8 @@
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
 #include "platform/Profile.h"
+#include "res/ResourceIds.h"
+#include "view/CustomLines.h"
 #include "view/LineWizardHost.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
@@ -16,7 +18,24 @@ LineWizardRunner& Runner() {
     return runner;
 }
 
+// Both end by redrawing the picture; a cancelled Line Wizard changes nothing.
+constexpr ViewCommand kCustomLineCommands[] = {
+    {ID_VIEW_SETCUSTOMIZED, ID_VIEW_SETCUSTOMIZED,
+     [](CParallaxisView& view, int) { return view.OnSetCustomized(); },
+     [](CParallaxisView& view, CCmdUI* cmdUI) { view.OnUpdateSetCustomized(cmdUI); }, kRedraw},
+    {ID_VIEW_CUSTOMIZEDLINES, ID_VIEW_CUSTOMIZEDLINES,
+     [](CParallaxisView& view, int) {
+         view.OnCustomizedLines();
+         return true;
+     },
+     [](CParallaxisView& view, CCmdUI* cmdUI) { view.OnUpdateCustomizedLines(cmdUI); }, kRedraw},
+};
+
 }  // namespace
+
+std::span<const ViewCommand> CustomLineCommands() {
+    return kCustomLineCommands;
+}
 
 LineWizardRunner SetLineWizardRunner(LineWizardRunner runner) {
     return std::exchange(Runner(), std::move(runner));
@@ -26,14 +45,14 @@ const LineWizardRunner& GetLineWizardRunner() {
     return Runner();
 }
 
-void CParallaxisView::OnSetCustomized() {
+bool CParallaxisView::OnSetCustomized() {
     if (!GetLineWizardRunner() || !m_pDoc) {
-        return;
+        return false;
     }
     const std::optional<LineWizardChoice> choice =
         GetLineWizardRunner()(m_pDoc, this, &m_lineSet, m_lineLimit);
     if (!choice) {
-        return;
+        return false;
     }
     m_lineLimit = choice->lineLimit;
     px::WriteProfileTenths(kSettings, "LineLimit", m_lineLimit);
@@ -46,8 +65,7 @@ void CParallaxisView::OnSetCustomized() {
                                             m_pDoc->GetStarPosition(to, m_coordType));
         m_lineSet.emplace_back(row, to, length);
     }
-    RenderImage();
-    viewport()->update(m_clientRect);
+    return true;
 }
 
 void CParallaxisView::OnUpdateSetCustomized(CCmdUI* pCmdUI) {
@@ -66,8 +84,6 @@ void CParallaxisView::OnCustomizedLines() {
     } else {
         ClearStarLines();
     }
-    RenderImage();
-    viewport()->update(m_clientRect);
 }
 
 void CParallaxisView::OnUpdateCustomizedLines(CCmdUI* pCmdUI) {

@@ -78,8 +78,8 @@ public:
     void BuildClosestNeighborLines();
     int IsStarShown(int index) const;
 
-    // Hand-picked lines (CustomLines.cpp).
-    void OnSetCustomized();
+    // Hand-picked lines (CustomLines.cpp). True when the Line Wizard ended with OK.
+    bool OnSetCustomized();
     void OnUpdateSetCustomized(CCmdUI* pCmdUI);
     void OnCustomizedLines();
     void OnUpdateCustomizedLines(CCmdUI* pCmdUI);

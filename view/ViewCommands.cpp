@@ -1,6 +1,7 @@
 #include "view/ViewCommands.h"
 
 #include "platform/CommandRouting.h"
+#include "view/CustomLines.h"
 #include "view/DisplayCommands.h"
 #include "view/ParallaxisView.h"
 #include "view/ViewpointPolls.h"
@@ -10,6 +11,7 @@ namespace {
 // The view's tables besides the display commands, one per role, in binding order.
 constexpr std::span<const ViewCommand> (*const kCommandTables[])() = {
     &ViewpointControlCommands,
+    &CustomLineCommands,
 };
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "platform/CmdUI.h"
+#include "platform/CommandRouting.h"
 #include "platform/Profile.h"
+#include "res/ResourceIds.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LineWizardHost.h"
+#include "view/ViewCommands.h"
 
 namespace {
 
@@ -130,6 +133,21 @@ TEST_F(CustomLines, UpdateHandlersShowTheStateAndNeverDisable) {
         EXPECT_EQ(lines.check, c.customizedLines) << c.showLines << c.showCustom;
         EXPECT_TRUE(set.m_bEnabled && lines.m_bEnabled);
     }
+}
+
+TEST_F(CustomLines, BothCommandsAreRoutedToTheView) {
+    CCommandMap map;
+    BindViewCommands(v.view, map);
+    for (int id : {ID_VIEW_SETCUSTOMIZED, ID_VIEW_CUSTOMIZEDLINES}) {
+        ASSERT_NE(map.FindCommand(id), nullptr) << id;
+        ASSERT_NE(map.FindUpdate(id), nullptr) << id;
+    }
+    script.cells = {{0, 0}};
+    (*map.FindCommand(ID_VIEW_SETCUSTOMIZED))(ID_VIEW_SETCUSTOMIZED);
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 3.0}}));
+    v.view.m_showCustomLines = 0;
+    (*map.FindCommand(ID_VIEW_CUSTOMIZEDLINES))(ID_VIEW_CUSTOMIZEDLINES);
+    EXPECT_EQ(v.view.m_showCustomLines, 1);
 }
 
 }  // namespace
