@@ -14,6 +14,7 @@
 #include "shell/MainFrm.h"
 #include "shell/ProgressDialog.h"
 #include "shell/SplashWindow.h"
+#include "shell/ViewDialogs.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
     }
     CSplashWindow::ShowSplash(nullptr);
     SetLoadProgressFactory(&MakeProgressDialog);
+    InstallViewDialogs();
 
     const QString modulePath = QCoreApplication::applicationFilePath();
     const int slash = modulePath.lastIndexOf(QLatin1Char('/'));

@@ -1,22 +1,15 @@
-#include <utility>
-
+#include "view/CustomLines.h"
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
-#include "view/CustomLines.h"
-#include "view/LineWizardHost.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
+#include "view/ViewDialogs.h"
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
-
-LineWizardRunner& Runner() {
-    static LineWizardRunner runner;
-    return runner;
-}
 
 // Both end by redrawing the picture; a cancelled Line Wizard changes nothing.
 constexpr ViewCommand kCustomLineCommands[] = {
@@ -37,20 +30,13 @@ std::span<const ViewCommand> CustomLineCommands() {
     return kCustomLineCommands;
 }
 
-LineWizardRunner SetLineWizardRunner(LineWizardRunner runner) {
-    return std::exchange(Runner(), std::move(runner));
-}
-
-const LineWizardRunner& GetLineWizardRunner() {
-    return Runner();
-}
-
 bool CParallaxisView::OnSetCustomized() {
-    if (!GetLineWizardRunner() || !m_pDoc) {
+    IViewDialogs* dialogs = GetViewDialogs();
+    if (!dialogs || !m_pDoc) {
         return false;
     }
     const std::optional<LineWizardChoice> choice =
-        GetLineWizardRunner()(m_pDoc, this, &m_lineSet, m_lineLimit);
+        dialogs->RunLineWizard(m_pDoc, this, &m_lineSet, m_lineLimit);
     if (!choice) {
         return false;
     }

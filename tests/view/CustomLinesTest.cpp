@@ -9,23 +9,27 @@
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "tests/view/ViewTestSupport.h"
-#include "view/LineWizardHost.h"
 #include "view/ViewCommands.h"
+#include "view/ViewDialogs.h"
 
 namespace {
 
-// Stands in for the shell's dialog: answers with a limit and checked cells, or cancels.
-struct WizardScript {
-    bool ok = true;
-    double limit = 0.0;
-    std::vector<std::pair<int, int>> cells;  // (column, row)
-    // What the view handed over.
-    const std::vector<CStarLine>* lineList = nullptr;
-    double givenLimit = -1.0;
-    CParallaxisView* view = nullptr;
-
-    std::optional<LineWizardChoice> Run(CParallaxisDoc*, CParallaxisView* v,
-                                        const std::vector<CStarLine>* lines, double lineLimit) {
+// Stands in for the shell's Line Wizard: answers with a limit and checked cells, or cancels.
+// No other dialog opens here.
+class ScriptedWizard : public IViewDialogs {
+public:
+    std::optional<double> EditLineLimit(double) override { return std::nullopt; }
+    std::optional<int> EditScale(int) override { return std::nullopt; }
+    std::optional<int> EditViewAngleStep(int) override { return std::nullopt; }
+    std::optional<double> EditEyeSeparation(double) override { return std::nullopt; }
+    std::optional<double> EditMaxDistance(double) override { return std::nullopt; }
+    std::optional<Vector3> EditOrigin(const Vector3&, const CParallaxisDoc*, short) override {
+        return std::nullopt;
+    }
+    bool ConfirmResetColors() override { return false; }
+    std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc*, CParallaxisView* v,
+                                                  const std::vector<CStarLine>* lines,
+                                                  double lineLimit) override {
         view = v;
         lineList = lines;
         givenLimit = lineLimit;
@@ -34,14 +38,20 @@ struct WizardScript {
         }
         return LineWizardChoice{limit, cells};
     }
+
+    bool ok = true;
+    double limit = 0.0;
+    std::vector<std::pair<int, int>> cells;  // (column, row)
+    // What the view handed over.
+    const std::vector<CStarLine>* lineList = nullptr;
+    double givenLimit = -1.0;
+    CParallaxisView* view = nullptr;
 };
 
 class CustomLines : public testing::Test {
 protected:
     CustomLines() {
-        previous = SetLineWizardRunner(
-            [this](CParallaxisDoc* doc, CParallaxisView* view, const std::vector<CStarLine>* lines,
-                   double limit) { return script.Run(doc, view, lines, limit); });
+        previous = SetViewDialogs(&script);
         // Equatorial and galactic positions differ, so the coordinate type shows in lengths.
         for (int i = 0; i < 4; ++i) {
             v.AddStar({double(i), 0, 0}, 4, {0, double(3 * i), 0});
@@ -50,13 +60,13 @@ protected:
         v.view.m_lineLimit = 4.0;
         px::WriteProfileInt("Settings", "LineLimit", 40);
     }
-    ~CustomLines() override { SetLineWizardRunner(std::move(previous)); }
+    ~CustomLines() override { SetViewDialogs(previous); }
 
     static int Profile(const char* key) { return px::GetProfileInt("Settings", key, -1); }
 
-    WizardScript script;
+    ScriptedWizard script;
     ViewWithDoc v;
-    LineWizardRunner previous;
+    IViewDialogs* previous = nullptr;
 };
 
 TEST_F(CustomLines, OkReplacesTheSetWithOneLinePerCheckedCellAndWritesTheLimit) {

@@ -1,0 +1,70 @@
+#include "shell/LineWizardDialog.h"
+
+#include <QPushButton>
+
+#include "platform/DDX.h"
+#include "res/Dialogs.h"
+#include "res/ResourceIds.h"
+
+namespace {
+
+constexpr double kMinLineLimit = 0.0;
+constexpr double kMaxLineLimit = 10000.0;
+
+}  // namespace
+
+CLineWizardDialog::CLineWizardDialog(QWidget* parent) : CDialog(px::dialogs::kLineWizard, parent) {
+    const struct {
+        int id;
+        void (CLineWizardDialog::*handler)();
+    } buttons[] = {
+        {IDC_ADD_LINE_LIMIT, &CLineWizardDialog::OnAddLineLimit},
+        {IDC_ADD_CLOSEST_NEIGHBOR, &CLineWizardDialog::OnAddClosestNeighbor},
+        {IDC_CLEAR_ALL, &CLineWizardDialog::OnClearAll},
+    };
+    for (const auto& button : buttons) {
+        connect(Item<QPushButton>(button.id), &QPushButton::clicked, this,
+                [this, handler = button.handler] { (this->*handler)(); });
+    }
+}
+
+bool CLineWizardDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_grid.m_pDoc = m_pDoc;
+    m_grid.m_pLineList = m_pLineList;
+    m_grid.m_pView = m_pView;
+    m_grid.AttachGrid(GetDlgItem(IDC_GRID_PLACEHOLDER));
+    return true;
+}
+
+void CLineWizardDialog::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_LINE_LIMIT_EDIT, m_lineLimit);
+    DDV_MinMaxDouble(pDX, m_lineLimit, kMinLineLimit, kMaxLineLimit);
+}
+
+void CLineWizardDialog::OnAddLineLimit() {
+    if (UpdateData(true)) {
+        m_grid.AddLinesWithinLimit(m_lineLimit);
+    }
+}
+
+void CLineWizardDialog::OnAddClosestNeighbor() {
+    m_grid.AddClosestNeighborLines();
+}
+
+void CLineWizardDialog::OnClearAll() {
+    m_grid.ClearAllLines();
+}
+
+std::vector<std::pair<int, int>> CLineWizardDialog::CheckedCells() const {
+    // A cell the store does not hold has no number, so the stored ones are all there is to walk.
+    std::vector<std::pair<int, int>> checked;
+    CUGCell cell;
+    for (const auto& [col, row] : m_grid.GetStoredBodyCells()) {
+        m_grid.GetCell(col, row, &cell);
+        if (cell.GetCellType() == m_grid.m_checkTypeIndex && cell.GetNumber() == 1.0) {
+            checked.emplace_back(col, static_cast<int>(row));
+        }
+    }
+    return checked;
+}
