@@ -1,6 +1,8 @@
 #include "shell/LineWizardDialog.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/DDX.h"
 #include "res/Dialogs.h"
@@ -10,6 +12,7 @@ namespace {
 
 constexpr double kMinLineLimit = 0.0;
 constexpr double kMaxLineLimit = 10000.0;
+constexpr const char* kLineLimitLabel = "Line Limit";
 
 }  // namespace
 
@@ -30,11 +33,28 @@ CLineWizardDialog::CLineWizardDialog(QWidget* parent) : CDialog(px::dialogs::kLi
 
 bool CLineWizardDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    KeepLabelOnOneLine();
     m_grid.m_pDoc = m_pDoc;
     m_grid.m_pLineList = m_pLineList;
     m_grid.m_pView = m_pView;
     m_grid.AttachGrid(GetDlgItem(IDC_GRID_PLACEHOLDER));
     return true;
+}
+
+// The label under the edit is narrower than its text in the fonts that stand in for the
+// dialog font: it keeps its centre and one line instead of wrapping out of sight.
+void CLineWizardDialog::KeepLabelOnOneLine() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->text() == QLatin1String(kLineLimitLabel)) {
+            QRect r = label->geometry();
+            label->setWordWrap(false);
+            const int width = std::max(r.width(), label->sizeHint().width());
+            r.adjust((r.width() - width) / 2, 0, 0, 0);
+            r.setWidth(width);
+            label->setGeometry(r);
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        }
+    }
 }
 
 void CLineWizardDialog::DoDataExchange(CDataExchange* pDX) {

@@ -33,4 +33,7 @@ public:
     CParallaxisView* m_pView = nullptr;
     const std::vector<CStarLine>* m_pLineList = nullptr;
     double m_lineLimit = 0.0;
+
+private:
+    void KeepLabelOnOneLine();
 };
