@@ -5,15 +5,20 @@
 #include <QLabel>
 #include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "catalogue/ParallaxisDoc.h"
+#include "platform/Dialog.h"
+#include "shell/LineWizardDialog.h"
 #include "shell/StarPairGrid.h"
 #include "view/ParallaxisView.h"
+#include "view/ViewDialogs.h"
 
 namespace {
 
@@ -120,5 +125,95 @@ void BM_StarPairGridMemory(benchmark::State& state) {
     state.counters["heapMB"] = bytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_StarPairGridMemory)->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The dialog over 2 000 stars with 5 000 pairs checked, ended with OK.
+struct CheckedDialog {
+    explicit CheckedDialog(Catalogue& c) {
+        dialog.m_pDoc = &c.doc;
+        dialog.m_pView = &c.view;
+        dialog.m_pLineList = &c.view.m_lineSet;
+        const px::DialogHook previous = px::SetDialogHook([](CDialog& d) {
+            d.OnOK();
+            return d.Result();
+        });
+        dialog.DoModal();
+        px::SetDialogHook(previous);
+        std::mt19937 rng(5000);
+        const int n = c.doc.GetStarCount();
+        std::uniform_int_distribution<int> star(0, n - 1);
+        CUGCell cell;
+        while (dialog.CheckedCells().size() < 5000) {
+            for (int k = 0; k < 500; ++k) {
+                const int a = star(rng);
+                const int b = star(rng);
+                dialog.m_grid.GetCell(n - 1 - std::max(a, b), std::min(a, b), &cell);
+                if (cell.GetCellType() == dialog.m_grid.m_checkTypeIndex) {
+                    cell.SetNumber(1.0);
+                    dialog.m_grid.SetCell(n - 1 - std::max(a, b), std::min(a, b), &cell);
+                }
+            }
+        }
+    }
+    CLineWizardDialog dialog;
+};
+
+// The view's dialogs with a Line Wizard that has just ended with OK: the view's read-back
+// starts from its cells.
+class ClosedWizard : public IViewDialogs {
+public:
+    explicit ClosedWizard(const CLineWizardDialog& dialog) : m_dialog(dialog) {}
+    std::optional<double> EditLineLimit(double) override { return {}; }
+    std::optional<int> EditScale(int) override { return {}; }
+    std::optional<int> EditViewAngleStep(int) override { return {}; }
+    std::optional<double> EditEyeSeparation(double) override { return {}; }
+    std::optional<double> EditMaxDistance(double) override { return {}; }
+    std::optional<Vector3> EditOrigin(const Vector3&, const CParallaxisDoc*, short) override {
+        return {};
+    }
+    bool ConfirmResetColors() override { return false; }
+    std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc*, CParallaxisView*,
+                                                  const std::vector<CStarLine>*, double) override {
+        return LineWizardChoice{m_dialog.m_lineLimit, m_dialog.CheckedCells()};
+    }
+
+private:
+    const CLineWizardDialog& m_dialog;
+};
+
+// From the closed dialog's cells to the view's new line set.
+void BM_LineWizardReadBack(benchmark::State& state) {
+    Catalogue& c = CatalogueOf(2000);
+    CheckedDialog checked(c);
+    ClosedWizard wizard(checked.dialog);
+    IViewDialogs* previous = SetViewDialogs(&wizard);
+    for (auto _ : state) {
+        c.view.OnSetCustomized();
+        benchmark::DoNotOptimize(c.view.m_lineSet.data());
+    }
+    SetViewDialogs(previous);
+    state.counters["lines"] = double(c.view.m_lineSet.size());
+    c.view.ClearStarLines();
+    c.view.BuildClosestNeighborLines();
+}
+BENCHMARK(BM_LineWizardReadBack)->Unit(benchmark::kMillisecond);
+
+// Baseline: reading every body cell, as a walk without the sparse store would.
+void BM_FullCellWalk(benchmark::State& state) {
+    Catalogue& c = CatalogueOf(2000);
+    CheckedDialog checked(c);
+    const CStarPairGrid& grid = checked.dialog.m_grid;
+    for (auto _ : state) {
+        int found = 0;
+        CUGCell cell;
+        for (long r = 0; r < grid.GetNumberRows(); ++r) {
+            for (int col = 0; col < grid.GetNumberCols(); ++col) {
+                grid.GetCell(col, r, &cell);
+                found += cell.GetCellType() == grid.m_checkTypeIndex && cell.GetNumber() == 1.0;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FullCellWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
