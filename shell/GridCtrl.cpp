@@ -226,7 +226,7 @@ bool CUGCtrl::OnHint(int col, long row, int section, QString* string) {
 
 COLORREF CUGCtrl::OnGetDefBackColor(int section) {
     const QPalette palette = m_view ? m_view->palette() : QPalette();
-    const QColor c = palette.color(section == UG_GRID ? QPalette::Base : QPalette::Button);
+    const QColor c = palette.color(section == kSectionGrid ? QPalette::Base : QPalette::Button);
     return RGB(c.red(), c.green(), c.blue());
 }
 

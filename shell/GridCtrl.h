@@ -17,10 +17,10 @@ class QPainter;
 class QWidget;
 
 // Sections of the grid, as the colour and hint callbacks name them.
-inline constexpr int UG_GRID = 1;
-inline constexpr int UG_TOPHEADING = 2;
-inline constexpr int UG_SIDEHEADING = 3;
-inline constexpr int UG_CORNERBUTTON = 4;
+inline constexpr int kSectionGrid = 1;
+inline constexpr int kSectionTopHeading = 2;
+inline constexpr int kSectionSideHeading = 3;
+inline constexpr int kSectionCorner = 4;
 
 // A cell type: draws the cells whose stored type is its index and handles their clicks and
 // keys. The control that registers it becomes its owner.

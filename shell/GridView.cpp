@@ -27,7 +27,7 @@ public:
         }
         auto* widget = static_cast<QWidget*>(watched);
         QPainter painter(widget);
-        painter.fillRect(widget->rect(), ToQColor(m_ctrl.OnGetDefBackColor(UG_CORNERBUTTON)));
+        painter.fillRect(widget->rect(), ToQColor(m_ctrl.OnGetDefBackColor(kSectionCorner)));
         return true;
     }
 
@@ -48,7 +48,7 @@ int CUGGridModel::columnCount(const QModelIndex& parent) const {
 QVariant CUGGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole) {
         QString hint;
-        if (m_ctrl.OnHint(index.column(), index.row(), UG_GRID, &hint)) {
+        if (m_ctrl.OnHint(index.column(), index.row(), kSectionGrid, &hint)) {
             return hint;
         }
     } else if (role == Qt::EditRole) {
@@ -77,8 +77,8 @@ QVariant CUGGridModel::headerData(int section, Qt::Orientation orientation, int 
     }
     const bool top = orientation == Qt::Horizontal;
     QString hint;
-    if (m_ctrl.OnHint(top ? section : -1, top ? -1 : section, top ? UG_TOPHEADING : UG_SIDEHEADING,
-                      &hint)) {
+    if (m_ctrl.OnHint(top ? section : -1, top ? -1 : section,
+                      top ? kSectionTopHeading : kSectionSideHeading, &hint)) {
         return hint;
     }
     return {};
@@ -104,7 +104,7 @@ void CUGCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const CRect rect = CRect::FromQRect(option.rect);
     painter->save();
     painter->setClipRect(option.rect);
-    painter->setBackground(ToQColor(m_ctrl.OnGetDefBackColor(UG_GRID)));
+    painter->setBackground(ToQColor(m_ctrl.OnGetDefBackColor(kSectionGrid)));
     m_ctrl.GetCellType(cell.GetCellType())->OnDraw(*painter, rect, col, row, cell, false, current);
     if (current) {
         m_ctrl.OnDrawFocusRect(*painter, rect);
@@ -123,7 +123,8 @@ CUGHeaderView::CUGHeaderView(CUGCtrl& ctrl, Qt::Orientation orientation, QWidget
 void CUGHeaderView::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(viewport());
-        const int section = orientation() == Qt::Horizontal ? UG_TOPHEADING : UG_SIDEHEADING;
+        const int section =
+            orientation() == Qt::Horizontal ? kSectionTopHeading : kSectionSideHeading;
         painter.fillRect(viewport()->rect(), ToQColor(m_ctrl.OnGetDefBackColor(section)));
     }
     QHeaderView::paintEvent(event);
@@ -133,9 +134,9 @@ void CUGHeaderView::paintSection(QPainter* painter, const QRect& rect, int logic
     const bool top = orientation() == Qt::Horizontal;
     CUGCell cell;
     m_ctrl.GetCell(top ? logicalIndex : -1, top ? -1 : logicalIndex, &cell);
-    const COLORREF back = cell.HasBackColor()
-                              ? cell.GetBackColor()
-                              : m_ctrl.OnGetDefBackColor(top ? UG_TOPHEADING : UG_SIDEHEADING);
+    const COLORREF back = cell.HasBackColor() ? cell.GetBackColor()
+                                              : m_ctrl.OnGetDefBackColor(top ? kSectionTopHeading
+                                                                             : kSectionSideHeading);
     painter->save();
     painter->setClipRect(rect);
     painter->fillRect(rect, ToQColor(back));
@@ -189,7 +190,7 @@ void CUGGridView::ApplySizes() {
     verticalHeader()->setDefaultSectionSize(m_ctrl.GetDefRowHeight());
     verticalHeader()->setFixedWidth(m_ctrl.GetSH_Width());
     QPalette p = palette();
-    p.setColor(QPalette::Base, ToQColor(m_ctrl.OnGetDefBackColor(UG_GRID)));
+    p.setColor(QPalette::Base, ToQColor(m_ctrl.OnGetDefBackColor(kSectionGrid)));
     setPalette(p);
     if (m_ctrl.GetNumberRows() > 0 && m_ctrl.GetNumberCols() > 0) {
         setCurrentIndex(
