@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 
 bool CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
                        unsigned char italic, unsigned char underline, unsigned char strikeOut,
