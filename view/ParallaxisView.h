@@ -86,6 +86,12 @@ public:
     void BuildClosestNeighborLines();
     int IsStarShown(int index) const;
 
+    // Hand-picked lines (CustomLines.cpp). True when the Line Wizard ended with OK.
+    bool OnSetCustomized();
+    void OnUpdateSetCustomized(CCmdUI* pCmdUI);
+    void OnCustomizedLines();
+    void OnUpdateCustomizedLines(CCmdUI* pCmdUI);
+
     // Render pass and layers (Render.cpp, Stars.cpp, LinesOnScreen.cpp, Overlays.cpp,
     // FlatGrid.cpp).
     // Marks the whole picture stale: its parts are drawn again when next shown or asked for.
