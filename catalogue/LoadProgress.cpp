@@ -3,11 +3,25 @@
 #include <utility>
 
 namespace {
+
 LoadProgressFactory g_factory = nullptr;
-}
+
+// Stands in when start-up installed no progress window: a load then shows nothing.
+class CNoLoadProgress : public ILoadProgress {
+public:
+    void SetMax(int) override {}
+    void Create() override {}
+    void SetPrefix(const QString&) override {}
+    void StepProgress() override {}
+};
+
+}  // namespace
 
 std::unique_ptr<ILoadProgress> MakeLoadProgress() {
-    return g_factory ? g_factory() : MakeProgressDialog();
+    if (g_factory) {
+        return g_factory();
+    }
+    return std::make_unique<CNoLoadProgress>();
 }
 
 LoadProgressFactory SetLoadProgressFactory(LoadProgressFactory factory) {

@@ -5,7 +5,7 @@
 
 // The progress the star-list reader shows while it loads. The reader sets the range maximum,
 // creates the window, sets the prefix, then steps once per line; destroying the object ends
-// it. The shell's load progress dialog implements it.
+// it. The shell's load progress dialog implements it; start-up installs its factory.
 class ILoadProgress {
 public:
     virtual ~ILoadProgress() = default;
@@ -17,10 +17,7 @@ public:
 
 using LoadProgressFactory = std::unique_ptr<ILoadProgress> (*)();
 
-// The shell's progress dialog (defined with it).
-std::unique_ptr<ILoadProgress> MakeProgressDialog();
-
-// The progress for one load: the shell's dialog unless another factory has been set.
+// The progress for one load, made by the installed factory; with none a load shows nothing.
 std::unique_ptr<ILoadProgress> MakeLoadProgress();
-// Replaces the factory (nullptr restores the dialog); returns the previous one.
+// Replaces the factory (nullptr for none); returns the previous one.
 LoadProgressFactory SetLoadProgressFactory(LoadProgressFactory factory);

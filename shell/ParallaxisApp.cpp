@@ -1,16 +1,18 @@
 #include "shell/ParallaxisApp.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <cstdio>
+#include <optional>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
+#include "platform/CommonDialogs.h"
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
+#include "shell/ProgressDialog.h"
 #include "shell/SplashWindow.h"
 
 namespace {
@@ -119,7 +121,6 @@ void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info) {
 CParallaxisApp::CParallaxisApp()
     : m_recentFileList(QString::fromLatin1(kRecentFileSection),
                        QString::fromLatin1(kRecentFileEntry), kRecentFileCount) {
-    m_runFileDialog = [](QFileDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     BindCommands();
 }
 
@@ -132,6 +133,7 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
         CSplashWindow::EnableSplash(info.m_bShowSplash);
     }
     CSplashWindow::ShowSplash(nullptr);
+    SetLoadProgressFactory(&MakeProgressDialog);
 
     const QString modulePath = QCoreApplication::applicationFilePath();
     const int slash = modulePath.lastIndexOf(QLatin1Char('/'));
@@ -290,34 +292,29 @@ void CParallaxisApp::RefreshRecentFileMenu() {
     }
 }
 
-std::unique_ptr<QFileDialog> CParallaxisApp::CreateOpenFileDialog(QWidget* parent) const {
-    auto dialog = std::make_unique<QFileDialog>(parent, px::LoadString(AFX_IDS_OPENFILE));
-    QStringList filters;
-    QString defaultSuffix;
+QString CParallaxisApp::OpenFileFilter(QString* defaultExt) const {
+    QString filter;
     for (const auto& docTemplate : m_docManager.GetTemplates()) {
         const QString name = docTemplate->GetDocString(CSingleDocTemplate::filterName);
         const QString ext = docTemplate->GetDocString(CSingleDocTemplate::filterExt);
         if (!name.isEmpty() && !ext.isEmpty()) {
-            filters << name;
-            if (defaultSuffix.isEmpty()) {
-                defaultSuffix = ext.mid(1);
+            filter += name + QLatin1String("|*") + ext + QLatin1Char('|');
+            if (defaultExt && defaultExt->isEmpty()) {
+                *defaultExt = ext.mid(1);
             }
         }
     }
-    filters << px::LoadString(AFX_IDS_ALLFILTER);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters(filters);
-    dialog->selectNameFilter(filters.first());
-    dialog->setDefaultSuffix(defaultSuffix);
-    return dialog;
+    return filter + px::LoadString(AFX_IDS_ALLFILTER) + QLatin1String("|*.*||");
 }
 
 bool CParallaxisApp::DoPromptFileName(QString& fileName) {
-    std::unique_ptr<QFileDialog> dialog = CreateOpenFileDialog(GetMainFrame());
-    if (!m_runFileDialog(*dialog) || dialog->selectedFiles().isEmpty()) {
+    QString defaultExt;
+    const QString filter = OpenFileFilter(&defaultExt);
+    const std::optional<QString> chosen =
+        px::PromptOpenFile(px::LoadString(AFX_IDS_OPENFILE), filter, defaultExt, GetMainFrame());
+    if (!chosen) {
         return false;
     }
-    fileName = dialog->selectedFiles().first();
+    fileName = *chosen;
     return true;
 }

@@ -12,7 +12,6 @@
 class CCmdUI;
 class CDocument;
 class CMainFrame;
-class QFileDialog;
 class QWidget;
 
 // The command line as the framework reads it: switches start with "-" or "/" (a "/" word only
@@ -72,12 +71,11 @@ public:
     void OnOpenRecentFile(int id);
     void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
 
-    // The Open dialog of start-up and Load Star List, set up but not run.
-    std::unique_ptr<QFileDialog> CreateOpenFileDialog(QWidget* parent) const;
-    // Runs the Open dialog; true and the chosen path on OK.
+    // The Open dialog's file types in the framework's filter form, each template's first, then
+    // "All Files"; the first template's extension is the default one.
+    QString OpenFileFilter(QString* defaultExt = nullptr) const;
+    // Runs the Open dialog of start-up and Load Star List; true and the chosen path on OK.
     bool DoPromptFileName(QString& fileName);
-    // Runs a file dialog modally and tells whether it ended with OK; tests replace it.
-    std::function<bool(QFileDialog&)> m_runFileDialog;
 
     QString m_programDir;
     QString m_programFileName;

@@ -1,5 +1,7 @@
 #include "shell/ProgressDialog.h"
 
+#include "platform/DialogUnits.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -19,28 +21,6 @@ constexpr int kBarId = 1086;
 constexpr qint64 kRepaintMilliseconds = 30;
 // Reading the clock costs more than a step; it is read every this many steps.
 constexpr int kStepsPerClockReading = 64;
-
-// Dialog units to pixels for the dialog's font: a quarter of the average character width
-// across, an eighth of the character height down.
-class DialogUnits {
-public:
-    explicit DialogUnits(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const QString letters =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        m_baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
-        m_baseY = metrics.height();
-    }
-    QRect Rect(int x, int y, int width, int height) const {
-        return QRect(X(x), Y(y), X(width), Y(height));
-    }
-    int X(int units) const { return units * m_baseX / 4; }
-    int Y(int units) const { return units * m_baseY / 8; }
-
-private:
-    int m_baseX = 6;
-    int m_baseY = 13;
-};
 
 QWidget* MainWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -70,7 +50,7 @@ void CProgressDialog::Create() {
     setWindowTitle(QStringLiteral("Calculating..."));
     setModal(false);
 
-    const DialogUnits units(font());
+    const px::DialogUnits units(font());
     setFixedSize(units.X(186), units.Y(60));
     m_text = new QLabel(kInitialText, this);
     m_text->setObjectName(QString::number(kTextId));

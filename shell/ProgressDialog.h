@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
+#include <memory>
 
 #include "catalogue/LoadProgress.h"
 
@@ -34,3 +35,6 @@ private:
 
     QElapsedTimer m_sinceShown;
 };
+
+// The factory start-up installs for the star-list reader's progress.
+std::unique_ptr<ILoadProgress> MakeProgressDialog();

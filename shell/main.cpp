@@ -1,6 +1,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -23,6 +24,16 @@ void OnTerminateSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
 
+// A modal dialog or message box runs its own loop: closing it as Cancel lets start-up or the
+// command that opened it go on to the normal shutdown.
+void CancelModalWindows() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+}
+
 // SIGTERM and SIGINT end the program the normal way: the main window closes, the document
 // is closed and the recent-file list written.
 void EndOnTerminateSignals(CParallaxisApp& theApp) {
@@ -33,6 +44,7 @@ void EndOnTerminateSignals(CParallaxisApp& theApp) {
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&theApp] {
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
+        CancelModalWindows();
         if (CMainFrame* frame = theApp.GetMainFrame(); frame && frame->isVisible()) {
             frame->close();
         } else {

@@ -6,14 +6,25 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/CommonDialogs.h"
+#include "platform/Dialog.h"
+#include "res/ResourceIds.h"
 #include "tests/fixtures/ReportCapture.h"
 
-// Fails any test that would show a modal message box nobody captured.
+// Fails any test that would show a modal message box or dialog nobody captured.
 class NoUncapturedMessages : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         px::SetReportHook([](const px::ReportedMessage& m) {
             ADD_FAILURE() << "uncaptured message box: " << m.text.toStdString();
             return QMessageBox::Ok;
+        });
+        px::SetCommonDialogHook([](const px::CommonDialogRequest& request) {
+            ADD_FAILURE() << "uncaptured common dialog: " << request.title.toStdString();
+            return px::CommonDialogAnswer{};
+        });
+        px::SetDialogHook([](CDialog& dialog) {
+            ADD_FAILURE() << "uncaptured dialog: " << dialog.windowTitle().toStdString();
+            return IDCANCEL;
         });
     }
 };

@@ -12,6 +12,7 @@
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
 #include "shell/SplashWindow.h"
+#include "tests/fixtures/CommonDialogCapture.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -70,19 +71,16 @@ TEST(CommandLine, SwitchesAndPathsAreReadAsTheFrameworkReadsThem) {
 
 TEST(Startup, WithoutAFileTheOpenDialogAsksAndCancelEndsWithNoWindow) {
     CParallaxisApp app;
-    int asked = 0;
-    app.m_runFileDialog = [&asked](QFileDialog& dialog) {
-        ++asked;
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open"));
-        EXPECT_EQ(dialog.nameFilters(), (QStringList{"Star Data (*.str)", "All Files (*.*)"}));
-        EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Star Data (*.str)"));
-        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
-        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
-        EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("str"));
-        return false;
-    };
+    CommonDialogCapture dialogs;
     EXPECT_TRUE(app.InitInstance({QStringLiteral("/Embedding")}));
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const px::CommonDialogRequest& asked = dialogs.requests[0];
+    EXPECT_EQ(asked.kind, px::CommonDialogKind::OpenFile);
+    EXPECT_EQ(asked.title, QStringLiteral("Open"));
+    EXPECT_EQ(px::NameFiltersFromFilter(asked.filter),
+              (QStringList{"Star Data (*.str)", "All Files (*.*)"}));
+    EXPECT_TRUE(asked.fileMustExist);
+    EXPECT_EQ(asked.defaultExt, QStringLiteral("str"));
     EXPECT_EQ(app.GetMainFrame(), nullptr);
     EXPECT_FALSE(app.m_programFileName.isEmpty());
     EXPECT_FALSE(app.m_programDir.isEmpty());
@@ -92,10 +90,7 @@ TEST(Startup, AChosenFileIsOpenedIntoTheMainWindow) {
     StarFiles files;
     const QString chosen = files.Make(QStringLiteral("chosen.str"));
     CParallaxisApp app;
-    app.m_runFileDialog = [&chosen](QFileDialog& dialog) {
-        dialog.selectFile(chosen);
-        return true;
-    };
+    CommonDialogCapture dialogs(CommonDialogCapture::Choose(chosen));
     ReportCapture capture;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("-Embedding")}));
     ASSERT_NE(app.GetMainFrame(), nullptr);
@@ -107,12 +102,10 @@ TEST(Startup, AViewFileArgumentOpensWithoutADialog) {
     StarFiles files;
     const QString view = files.MakeEmpty(QStringLiteral("saved.vew"));
     CParallaxisApp app;
-    app.m_runFileDialog = [](QFileDialog&) {
-        ADD_FAILURE() << "the Open dialog was shown";
-        return false;
-    };
+    CommonDialogCapture dialogs;
     ReportCapture capture;  // the empty view file may be reported as damaged
     app.InitInstance({QStringLiteral("/Embedding"), view});
+    EXPECT_TRUE(dialogs.requests.empty()) << "the Open dialog was shown";
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(view));
 }
@@ -157,7 +150,7 @@ TEST(Startup, RecentFilesAreKeptMostRecentFirstWrittenAtExitAndReopenedFromTheMe
     EXPECT_EQ(profile.value(QStringLiteral("Recent File List/File4")).toString(), paths[1]);
 
     CParallaxisApp next;
-    next.m_runFileDialog = [](QFileDialog&) { return false; };
+    CommonDialogCapture cancel;
     next.InitInstance({QStringLiteral("/Embedding")});
     EXPECT_EQ(next.GetRecentFileList().GetEntry(0), paths[3]);
     ClearRecentFiles();
@@ -183,12 +176,10 @@ TEST(Startup, TheRecentFileMenuShowsItsPlaceholderDisabledWhenEmpty) {
 TEST(Startup, SwitchesThatOpenNoWindowEndWithoutOne) {
     for (const char* word : {"/dde", "/Unregister", "-Unregserver"}) {
         CParallaxisApp app;
-        app.m_runFileDialog = [](QFileDialog&) {
-            ADD_FAILURE() << "the Open dialog was shown";
-            return false;
-        };
+        CommonDialogCapture dialogs;
         EXPECT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), QString::fromLatin1(word)}));
         EXPECT_EQ(app.GetMainFrame(), nullptr) << word;
+        EXPECT_TRUE(dialogs.requests.empty()) << "the Open dialog was shown for " << word;
     }
 }
 
@@ -226,10 +217,10 @@ TEST(Startup, TheSplashComesFirstUnlessEmbeddingOrAutomationSwitchItOff) {
     // Without a file the splash stays up through the Open dialog.
     CParallaxisApp app;
     bool splashDuringDialog = false;
-    app.m_runFileDialog = [&splashDuringDialog](QFileDialog&) {
+    CommonDialogCapture dialogs([&splashDuringDialog](const px::CommonDialogRequest&) {
         splashDuringDialog = CSplashWindow::Current() != nullptr;
-        return false;
-    };
+        return px::CommonDialogAnswer{};
+    });
     CSplashWindow::EnableSplash(true);
     app.InitInstance({});
     EXPECT_TRUE(splashDuringDialog);
@@ -285,14 +276,10 @@ TEST(Startup, LoadStarListAsksWithTheSameDialogAndOpensTheChoice) {
     CParallaxisApp app;
     ReportCapture capture;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), first}));
-    QString title;
-    app.m_runFileDialog = [&second, &title](QFileDialog& dialog) {
-        title = dialog.windowTitle();
-        dialog.selectFile(second);
-        return true;
-    };
+    CommonDialogCapture dialogs(CommonDialogCapture::Choose(second));
     EXPECT_TRUE(app.GetMainFrame()->GetRouter().Execute(ID_FILE_OPEN));
-    EXPECT_EQ(title, QStringLiteral("Open"));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Open"));
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(second));
     EXPECT_EQ(app.GetMainFrame()->windowTitle(), QStringLiteral("second.str - Parallaxis"));
 }
