@@ -30,7 +30,7 @@ inline constexpr VersionString kVersionStrings[] = {
 };
 
 // The web page is shown as it is; the mail address is opened as a mailto: link.
-inline constexpr const char* kWebPageAddress = "https://larkspire.example/parallaxis";
-inline constexpr const char* kMailAddress = "px@larkspire.example";
+inline constexpr const char* kWebPageAddress = "https://lark.example/parallaxis";
+inline constexpr const char* kMailAddress = "px@lark.example";
 
 }  // namespace px::res

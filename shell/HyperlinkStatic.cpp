@@ -9,6 +9,7 @@
 #include <QPalette>
 
 #include "platform/Cursors.h"
+#include "platform/Dialog.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -49,6 +50,14 @@ bool CHyperlinkStatic::SubclassWindow(QLabel* label) {
     label->installEventFilter(this);
     OnSetCursor();
     return true;
+}
+
+QLabel* CHyperlinkStatic::GetLabel() const {
+    return m_label;
+}
+
+bool CHyperlinkStatic::SubclassDlgItem(int id, const CDialog* parent) {
+    return SubclassWindow(parent ? parent->Item<QLabel>(id) : nullptr);
 }
 
 bool CHyperlinkStatic::ShowsText() const {

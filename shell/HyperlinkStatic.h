@@ -9,6 +9,7 @@
 
 #include "platform/WinTypes.h"
 
+class CDialog;
 class QFont;
 class QLabel;
 
@@ -21,9 +22,11 @@ public:
     CHyperlinkStatic();
     ~CHyperlinkStatic() override;
 
-    // Attaches to the label; false when there is none.
+    // Attaches to the label, or to the dialog's static control with this id; false when
+    // there is none.
     bool SubclassWindow(QLabel* label);
-    QLabel* GetLabel() const { return m_label; }
+    bool SubclassDlgItem(int id, const CDialog* parent);
+    QLabel* GetLabel() const;
 
     // The look of a text label: the underlined font and the colour of the current state.
     void CtlColor();

@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
+#include "shell/AboutDlg.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
 #include "shell/ProgressDialog.h"
@@ -43,7 +44,6 @@ constexpr IdRange kCommandsWithoutHandlers[] = {
     {ID_VIEW_CUSTOMIZEDLINES, ID_VIEW_CUSTOMIZEDLINES},
     {ID_COLOR_RESETTODEFAULTCOLORS, ID_COLOR_RESETTODEFAULTCOLORS},
     {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_PREVIEW},  // 57606 .. 57609
-    {ID_APP_ABOUT, ID_APP_ABOUT},
 };
 
 // The framework's switches: the shell command each sets, or the run flag it raises. A word
@@ -227,6 +227,7 @@ void CParallaxisApp::BindCommands() {
     m_commands.OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    m_commands.OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     m_commands.OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
                               [this](int id) { OnOpenRecentFile(id); });
     m_commands.OnUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
@@ -249,6 +250,12 @@ void CParallaxisApp::OnFileOpen() {
     if (DoPromptFileName(path)) {
         OpenDocumentFile(path);
     }
+}
+
+void CParallaxisApp::OnAppAbout() {
+    CAboutDialog aboutDlg;
+    aboutDlg.m_moduleName = m_programFileName;
+    aboutDlg.DoModal();
 }
 
 void CParallaxisApp::OnAppExit() {

@@ -67,6 +67,7 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    void OnAppAbout();
     void OnAppExit();
     void OnOpenRecentFile(int id);
     void OnUpdateRecentFileMenu(CCmdUI* cmdUI);

@@ -60,8 +60,8 @@ TEST(HyperlinkStatic, TargetsBecomeUrls) {
         const char* target;
         const char* url;
     } cases[] = {
-        {"mailto:px@larkspire.example", "mailto:px@larkspire.example"},
-        {"https://larkspire.example/parallaxis", "https://larkspire.example/parallaxis"},
+        {"mailto:px@lark.example", "mailto:px@lark.example"},
+        {"https://lark.example/parallaxis", "https://lark.example/parallaxis"},
         {"/tmp/readme.txt", "file:///tmp/readme.txt"},
     };
     for (const Case& c : cases) {
