@@ -1,13 +1,14 @@
 #include "shell/ParallaxisApp.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 #include <optional>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
 #include "platform/CommonDialogs.h"
+#include "platform/PrintJob.h"
 #include "platform/Profile.h"
+#include "platform/Report.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "shell/AboutDlg.h"
@@ -15,6 +16,7 @@
 #include "shell/MainFrm.h"
 #include "shell/ProgressDialog.h"
 #include "shell/SplashWindow.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -122,9 +124,14 @@ CParallaxisApp::CParallaxisApp()
     : m_recentFileList(QString::fromLatin1(kRecentFileSection),
                        QString::fromLatin1(kRecentFileEntry), kRecentFileCount) {
     BindCommands();
+    CParallaxisView::s_pNumPreviewPages = &m_nNumPreviewPages;
 }
 
-CParallaxisApp::~CParallaxisApp() = default;
+CParallaxisApp::~CParallaxisApp() {
+    if (CParallaxisView::s_pNumPreviewPages == &m_nNumPreviewPages) {
+        CParallaxisView::s_pNumPreviewPages = nullptr;
+    }
+}
 
 bool CParallaxisApp::InitInstance(const QStringList& arguments) {
     {
@@ -188,17 +195,32 @@ bool CParallaxisApp::ProcessShellCommand(const CCommandLineInfo& info) {
             return OpenDocumentFile(info.m_strFileName) != nullptr;
         case CCommandLineInfo::FilePrint:
         case CCommandLineInfo::FilePrintTo:
-            if (!OpenDocumentFile(info.m_strFileName, false)) {
-                return false;
-            }
-            std::fprintf(stderr, "Parallaxis: printing is not available; %s was not printed.\n",
-                         qPrintable(info.m_strFileName));
-            return false;
+            return PrintShellFile(info);
         case CCommandLineInfo::FileDDE:
         case CCommandLineInfo::AppUnregister:
         case CCommandLineInfo::FileNothing:
             return true;
     }
+    return true;
+}
+
+bool CParallaxisApp::PrintShellFile(const CCommandLineInfo& info) {
+    if (!OpenDocumentFile(info.m_strFileName, false)) {
+        return false;
+    }
+    CMainFrame* frame = GetMainFrame();
+    CParallaxisView* view = frame ? frame->GetView() : nullptr;
+    const QString printer =
+        info.m_nShellCommand == CCommandLineInfo::FilePrintTo ? info.m_strPrinterName : QString();
+    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo && printer.isEmpty()) {
+        px::ReportMessage(QStringLiteral("No printer is named to print to."),
+                          px::MessageIcon::Exclamation);
+        return false;
+    }
+    if (!view || !px::PrintView(*view, true, frame, printer)) {
+        return false;
+    }
+    m_bEndAfterStart = true;
     return true;
 }
 
@@ -228,6 +250,7 @@ void CParallaxisApp::BindCommands() {
     m_commands.OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
     m_commands.OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    m_commands.OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     m_commands.OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
                               [this](int id) { OnOpenRecentFile(id); });
     m_commands.OnUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
@@ -256,6 +279,10 @@ void CParallaxisApp::OnAppAbout() {
     CAboutDialog aboutDlg;
     aboutDlg.m_moduleName = m_programFileName;
     aboutDlg.DoModal();
+}
+
+void CParallaxisApp::OnFilePrintSetup() {
+    px::RunPrintSetupDialog(px::ApplicationPrinter(), GetMainFrame());
 }
 
 void CParallaxisApp::OnAppExit() {

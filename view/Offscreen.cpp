@@ -207,8 +207,10 @@ void CParallaxisView::OnDraw(QPainter* pDC) {
     if (m_pImageBitmap && w > 0 && h > 0) {
         pDC->drawImage(QPoint(x0, y0), *m_pImageBitmap, QRect(0, 0, w, h));
     }
-    // A margin runs along the whole window even while the other axis is scrolled.
-    const QPoint scroll = -pDC->transform().map(QPointF(0, 0)).toPoint();
+    // A margin runs along the whole window even while the other axis is scrolled; a page
+    // being printed is not scrolled.
+    const bool printing = pDC->device() && pDC->device()->devType() == QInternal::Printer;
+    const QPoint scroll = printing ? QPoint() : -pDC->transform().map(QPointF(0, 0)).toPoint();
     const QColor grey = QColor::fromRgb(kMarginGrey);
     if (W > w) {
         pDC->fillRect(QRect(0, scroll.y(), x0, H), grey);
