@@ -1,14 +1,49 @@
 #include "platform/CmdUI.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QVariant>
 
-#include "platform/CommandRouting.h"
-
 namespace {
+
 const char* const kCheckStateProperty = "pxCheckState";
 const char* const kRadioProperty = "pxRadio";
+const char* const kRadioGroupProperty = "pxRadioGroup";
+const char* const kIndeterminateProperty = "pxIndeterminate";
+
+// How much of an indeterminate button shows through: dim enough to tell from pressed, clear
+// enough to tell from disabled, which keeps the picture's shape but loses its colour.
+constexpr qreal kIndeterminateOpacity = 0.45;
+
+void ShowCheckState(QAction* action, int state, bool radio) {
+    action->setProperty(kCheckStateProperty, state);
+    action->setProperty(kRadioProperty, radio);
+    if (!action->isCheckable()) {
+        action->setCheckable(true);
+    }
+    if (action->isChecked() != (state != 0)) {
+        action->setChecked(state != 0);
+    }
+}
+
+// One exclusive group per range of ids in a menu, so that the menu draws bullets.
+QActionGroup* RadioGroup(QMenu* menu, int first, int last) {
+    const QString name = QStringLiteral("%1-%2").arg(first).arg(last);
+    for (QActionGroup* group : menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly)) {
+        if (group->property(kRadioGroupProperty).toString() == name) {
+            return group;
+        }
+    }
+    auto* group = new QActionGroup(menu);
+    group->setProperty(kRadioGroupProperty, name);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    return group;
+}
+
 }  // namespace
 
 void CCmdUI::Enable(bool on) {
@@ -16,68 +51,131 @@ void CCmdUI::Enable(bool on) {
     m_bEnabled = on;
 }
 
-bool CCmdUI::DoUpdate(const CCommandRouter& router, bool disableIfNoHandler) {
-    m_bEnableChanged = false;
-    const bool handled = router.OnUpdate(m_nID, this);
-    if (disableIfNoHandler && !m_bEnableChanged) {
-        Enable(router.HasCommandHandler(m_nID));
-    }
-    return handled;
+void CCmdUI::SetCheck(int state) {
+    m_nCheck = state;
+    m_bRadio = false;
 }
 
-CActionCmdUI::CActionCmdUI(int id, QAction* action, QMenu* menu) : CCmdUI(id), m_pAction(action) {
+void CCmdUI::SetRadio(bool on, int, int) {
+    m_nCheck = on ? 1 : 0;
+    m_bRadio = true;
+}
+
+void CCmdUI::SetText(const QString& text) {
+    m_text = text;
+    m_bTextChanged = true;
+}
+
+CMenuItemCmdUI::CMenuItemCmdUI(int id, QAction* action, QMenu* menu)
+    : CCmdUI(id, CmdUIKind::MenuItem), m_pAction(action) {
     m_pMenu = menu;
 }
 
-void CActionCmdUI::Enable(bool on) {
+void CMenuItemCmdUI::Enable(bool on) {
     CCmdUI::Enable(on);
     if (m_pAction) {
         m_pAction->setEnabled(on);
     }
 }
 
-void CActionCmdUI::SetCheck(int state) {
-    if (!m_pAction) {
-        return;
-    }
-    m_pAction->setProperty(kCheckStateProperty, state);
-    m_pAction->setProperty(kRadioProperty, false);
-    m_pAction->setCheckable(true);
-    m_pAction->setChecked(state != 0);
-}
-
-void CActionCmdUI::SetRadio(bool on) {
-    if (!m_pAction) {
-        return;
-    }
-    m_pAction->setProperty(kCheckStateProperty, on ? 1 : 0);
-    m_pAction->setProperty(kRadioProperty, on);
-    m_pAction->setCheckable(true);
-    m_pAction->setChecked(on);
-}
-
-void CActionCmdUI::SetText(const QString& text) {
+void CMenuItemCmdUI::SetCheck(int state) {
+    CCmdUI::SetCheck(state);
     if (m_pAction) {
+        ShowCheckState(m_pAction, state, false);
+    }
+}
+
+void CMenuItemCmdUI::SetRadio(bool on, int groupFirst, int groupLast) {
+    CCmdUI::SetRadio(on, groupFirst, groupLast);
+    if (!m_pAction) {
+        return;
+    }
+    if (groupFirst < 0) {
+        groupFirst = groupLast = m_nID;
+    }
+    QActionGroup* group = m_pMenu ? RadioGroup(m_pMenu, groupFirst, groupLast) : nullptr;
+    if (group && on && m_pMenu) {
+        for (QAction* other : m_pMenu->actions()) {
+            const int id = other->data().isValid() ? other->data().toInt() : -1;
+            if (id >= groupFirst && id <= groupLast) {
+                if (other->actionGroup() != group) {
+                    group->addAction(other);
+                }
+                if (other != m_pAction) {
+                    ShowCheckState(other, 0, true);
+                }
+            }
+        }
+    }
+    if (group && m_pAction->actionGroup() != group) {
+        group->addAction(m_pAction);
+    }
+    ShowCheckState(m_pAction, on ? 1 : 0, true);
+}
+
+void CMenuItemCmdUI::SetText(const QString& text) {
+    CCmdUI::SetText(text);
+    if (m_pAction && m_pAction->text() != text) {
         m_pAction->setText(text);
     }
 }
 
-CControlCmdUI::CControlCmdUI(int id, QWidget* control) : CCmdUI(id), m_pControl(control) {}
+CToolButtonCmdUI::CToolButtonCmdUI(int id, QAction* action, QToolButton* button)
+    : CCmdUI(id, CmdUIKind::ToolbarButton), m_pAction(action), m_pButton(button) {}
+
+void CToolButtonCmdUI::Enable(bool on) {
+    CCmdUI::Enable(on);
+    if (m_pAction && m_pAction->isEnabled() != on) {
+        m_pAction->setEnabled(on);
+    }
+}
+
+void CToolButtonCmdUI::SetCheck(int state) {
+    CCmdUI::SetCheck(state);
+    if (m_pAction) {
+        ShowCheckState(m_pAction, state, false);
+    }
+    if (!m_pButton) {
+        return;
+    }
+    const bool indeterminate = state == 2;
+    if (IsButtonIndeterminate(m_pButton) == indeterminate) {
+        return;
+    }
+    m_pButton->setProperty(kIndeterminateProperty, indeterminate);
+    if (indeterminate) {
+        auto* effect = new QGraphicsOpacityEffect(m_pButton);
+        effect->setOpacity(kIndeterminateOpacity);
+        m_pButton->setGraphicsEffect(effect);
+    } else {
+        m_pButton->setGraphicsEffect(nullptr);
+    }
+}
+
+void CToolButtonCmdUI::SetRadio(bool on, int, int) {
+    // A button has no bullet: the radio mark shows as pressed.
+    SetCheck(on ? 1 : 0);
+    m_bRadio = true;
+}
+
+CControlCmdUI::CControlCmdUI(int id, QWidget* control, CmdUIKind kind)
+    : CCmdUI(id, kind), m_pControl(control) {}
 
 void CControlCmdUI::Enable(bool on) {
     CCmdUI::Enable(on);
-    if (m_pControl) {
+    if (m_pControl && m_pControl->isEnabled() != on) {
         m_pControl->setEnabled(on);
     }
 }
 
 void CControlCmdUI::SetText(const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(m_pControl.data())) {
+    CCmdUI::SetText(text);
+    if (auto* label = qobject_cast<QLabel*>(m_pControl.data()); label && label->text() != text) {
         label->setText(text);
     }
 }
 
-CPaneCmdUI::CPaneCmdUI(int id, QLabel* pane) : CControlCmdUI(id, pane) {}
+CPaneCmdUI::CPaneCmdUI(int id, QLabel* pane) : CControlCmdUI(id, pane, CmdUIKind::StatusPane) {}
 
 int GetActionCheckState(const QAction* action) {
     const QVariant state = action->property(kCheckStateProperty);
@@ -85,4 +183,12 @@ int GetActionCheckState(const QAction* action) {
         return state.toInt();
     }
     return action->isChecked() ? 1 : 0;
+}
+
+bool IsActionRadio(const QAction* action) {
+    return action->property(kRadioProperty).toBool();
+}
+
+bool IsButtonIndeterminate(const QToolButton* button) {
+    return button->property(kIndeterminateProperty).toBool();
 }

@@ -3,8 +3,46 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
+#include <new>
+#include <stdexcept>
 
-#include "platform/CmdUI.h"
+#include "platform/Archive.h"
+#include "platform/Report.h"
+
+namespace {
+
+// A message of the boundary is up: a handler that fails meanwhile (the idle pass runs inside
+// the message box's loop) is not told on top of it.
+bool s_reporting = false;
+
+void ReportFailure(const QString& text) {
+    if (s_reporting) {
+        return;
+    }
+    s_reporting = true;
+    px::ReportMessage(text, px::MessageIcon::Exclamation);
+    s_reporting = false;
+}
+
+}  // namespace
+
+bool px::RunHandlerGuarded(const std::function<void()>& handler, bool report) {
+    QString failure;
+    try {
+        handler();
+        return true;
+    } catch (const CArchiveException& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (const std::bad_alloc&) {
+        failure = QStringLiteral("Out of memory.");
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    if (report) {
+        ReportFailure(failure);
+    }
+    return false;
+}
 
 void CCommandMap::OnCommand(int id, std::function<void()> handler) {
     m_entries.push_back({id, id, [handler = std::move(handler)](int) { handler(); }, {}});
@@ -57,7 +95,7 @@ bool CCommandRouter::OnCommand(int id) const {
         if (const auto* handler = map->FindCommand(id)) {
             // A copy: the handler may replace the map it lives in.
             const CCommandMap::CommandHandler run = *handler;
-            run(id);
+            px::RunHandlerGuarded([&run, id] { run(id); });
             return true;
         }
     }
@@ -70,16 +108,30 @@ bool CCommandRouter::OnUpdate(int id, CCmdUI* cmdUI) const {
             continue;
         }
         if (const auto* handler = map->FindUpdate(id)) {
-            (*handler)(cmdUI);
+            const bool toldBefore = m_failedUpdates.count(id) != 0;
+            if (px::RunHandlerGuarded([handler, cmdUI] { (*handler)(cmdUI); }, !toldBefore)) {
+                m_failedUpdates.erase(id);
+            } else {
+                m_failedUpdates.insert(id);
+            }
             return true;
         }
     }
     return false;
 }
 
+bool CCommandRouter::DoUpdate(CCmdUI& cmdUI, bool disableIfNoHandler) const {
+    cmdUI.m_bEnableChanged = false;
+    const bool handled = OnUpdate(cmdUI.m_nID, &cmdUI);
+    if (disableIfNoHandler && !cmdUI.m_bEnableChanged) {
+        cmdUI.Enable(HasCommandHandler(cmdUI.m_nID));
+    }
+    return handled;
+}
+
 bool CCommandRouter::Execute(int id) const {
     CCmdUI test(id);
-    test.DoUpdate(*this, true);
+    DoUpdate(test, true);
     if (!test.m_bEnabled) {
         return false;
     }

@@ -4,9 +4,10 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <set>
 #include <vector>
 
-class CCmdUI;
+#include "platform/CmdUI.h"
 
 // One command target's map: command and update handlers by id or id range. The first entry
 // that covers an id answers for it.
@@ -48,13 +49,30 @@ public:
     bool OnCommand(int id) const;
     // Runs the first update handler found; false when there is none.
     bool OnUpdate(int id, CCmdUI* cmdUI) const;
+    // Updates one item: its update handler runs; when none set the enabled state and the item
+    // is one to disable for want of a handler, it is enabled exactly when a command handler
+    // exists. Returns whether an update handler ran.
+    bool DoUpdate(CCmdUI& cmdUI, bool disableIfNoHandler) const;
     // The framework's test before a command runs: the update handler may disable it; without
     // one it runs when it has a handler. Then the handler runs. True when it ran.
     bool Execute(int id) const;
 
 private:
     std::array<const CCommandMap*, kTargetCount> m_targets{};
+    // Update handlers whose failure was reported: the idle pass runs them again and again, so
+    // each failure is told once, until the handler runs cleanly.
+    mutable std::set<int> m_failedUpdates;
 };
+
+namespace px {
+
+// The one error boundary of command and update handlers: runs the handler and reports what
+// it throws ("Out of memory." for an allocation failure, else the exception's own text, which
+// for file and archive errors names the file), so that nothing reaches the event loop. Returns
+// false when the handler threw; `report` false keeps it quiet.
+bool RunHandlerGuarded(const std::function<void()>& handler, bool report = true);
+
+}  // namespace px
 
 // Calls the idle pass when the event loop is about to wait, after anything but the pass
 // itself happened, at most once per interval; so an idle program does not keep waking up.

@@ -422,8 +422,8 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
         if (action->isSeparator() || action->menu() || !action->data().isValid()) {
             continue;
         }
-        CActionCmdUI ui(action->data().toInt(), action, menu);
-        ui.DoUpdate(m_router, true);
+        CMenuItemCmdUI ui(action->data().toInt(), action, menu);
+        m_router.DoUpdate(ui, true);
     }
 }
 
@@ -432,8 +432,9 @@ void CMainFrame::UpdateToolBar(QToolBar* bar) {
         if (action->isSeparator() || !action->data().isValid()) {
             continue;
         }
-        CActionCmdUI ui(action->data().toInt(), action);
-        ui.DoUpdate(m_router, true);
+        CToolButtonCmdUI ui(action->data().toInt(), action,
+                            qobject_cast<QToolButton*>(bar->widgetForAction(action)));
+        m_router.DoUpdate(ui, true);
     }
 }
 
@@ -446,14 +447,14 @@ void CMainFrame::RunIdleUpdate() {
         if (bar == m_toolBar) {
             for (const auto& [id, control] : m_controls) {
                 CControlCmdUI ui(id, control);
-                ui.DoUpdate(m_router, false);
+                m_router.DoUpdate(ui, false);
             }
         }
     }
     if (m_statusBar && !m_statusBar->isHidden()) {
         for (const auto& [id, pane] : m_panes) {
             CPaneCmdUI ui(id, pane);
-            ui.DoUpdate(m_router, false);
+            m_router.DoUpdate(ui, false);
         }
     }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb on the shipped star list, grabs its main window and checks
 # that the map shows stars in their class colours on the black background, with the toolbars
-# above and below it; then ends a second run with SIGTERM and checks it shut down normally.
+# above and below it; then ends further runs with SIGTERM, with and without a modal window up,
+# and checks they shut down normally.
 # Usage: startup_window.sh <path-to-parallaxis> <source-dir>
 set -euo pipefail
 program="$1"
@@ -83,4 +84,21 @@ wait "$run_pid" || status=$?
 [ "$status" -eq 0 ] || fail "SIGTERM run ended with status $status: $(cat "$work/run2.log")"
 grep -q "nearby.str" "$XDG_CONFIG_HOME/Larkspire/Parallaxis.conf" ||
     fail "the recent-file list was not written at exit"
+# A stop asked for while a modal window is up (the start-up Open dialog, the message for a
+# missing file) closes it as Cancel and ends the program, writing the recent-file list.
+for args in "" "$work/missing.str"; do
+    rm -f "$XDG_CONFIG_HOME/Larkspire/Parallaxis.conf"
+    mkdir -p "$XDG_CONFIG_HOME/Larkspire"
+    printf '[Recent%%20File%%20List]\nFile1=%s\n' "$stars" >"$XDG_CONFIG_HOME/Larkspire/Parallaxis.conf"
+    # shellcheck disable=SC2086
+    timeout 60 "$program" $args >"$work/run3.log" 2>&1 &
+    run_pid=$!
+    sleep 3
+    kill -TERM "$run_pid"
+    status=0
+    wait "$run_pid" || status=$?
+    [ "$status" -le 1 ] || fail "SIGTERM under a modal window (args '$args') ended with $status"
+    grep -q "nearby.str" "$XDG_CONFIG_HOME/Larkspire/Parallaxis.conf" ||
+        fail "the recent-file list was lost (args '$args')"
+done
 echo "PASS"

@@ -4,11 +4,18 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <new>
+#include <stdexcept>
 #include <string>
 
+#include "platform/Archive.h"
 #include "platform/CmdUI.h"
 #include "platform/CommandRouting.h"
+#include "tests/fixtures/ReportCapture.h"
 
 namespace {
 
@@ -73,8 +80,8 @@ TEST(CommandRouting, UpdateEnablesByHandlerWhenTheUpdateHandlerLeavesItAlone) {
     for (const Case& c : cases) {
         QAction action;
         action.setEnabled(true);
-        CActionCmdUI ui(c.id, &action);
-        ui.DoUpdate(targets.router, c.disableIfNoHandler);
+        CToolButtonCmdUI ui(c.id, &action, nullptr);
+        targets.router.DoUpdate(ui, c.disableIfNoHandler);
         EXPECT_EQ(action.isEnabled(), c.enabled) << "id " << c.id;
     }
 }
@@ -92,25 +99,116 @@ TEST(CommandRouting, ExecuteRunsOnlyWhatTheUpdateLeavesEnabled) {
     EXPECT_FALSE(targets.router.Execute(8));
 }
 
-TEST(CommandRouting, UpdateObjectsSetCheckStatesRadioAndText) {
-    QAction action;
-    CActionCmdUI ui(1, &action);
-    ui.SetCheck(2);
-    EXPECT_TRUE(action.isChecked());
-    EXPECT_EQ(GetActionCheckState(&action), 2);
-    ui.SetCheck(0);
-    EXPECT_FALSE(action.isChecked());
-    ui.SetRadio(true);
-    EXPECT_EQ(GetActionCheckState(&action), 1);
-    ui.SetText(QStringLiteral("New text"));
-    EXPECT_EQ(action.text(), QStringLiteral("New text"));
+TEST(CommandRouting, MenuItemsShowAnyStateAsCheckedAndButtonsTellIndeterminateApart) {
+    QMenu menu;
+    QAction* item = menu.addAction(QStringLiteral("Item"));
+    QToolBar bar;
+    QAction* buttonAction = bar.addAction(QStringLiteral("Button"));
+    auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(buttonAction));
+    ASSERT_NE(button, nullptr);
+
+    struct Case {
+        int state;
+        bool checked;
+        bool indeterminate;
+    };
+    for (const Case& c :
+         {Case{2, true, true}, Case{1, true, false}, Case{0, false, false}, Case{2, true, true}}) {
+        CMenuItemCmdUI menuUi(1, item, &menu);
+        menuUi.SetCheck(c.state);
+        EXPECT_EQ(item->isChecked(), c.checked) << c.state;
+        EXPECT_EQ(GetActionCheckState(item), c.state);
+
+        CToolButtonCmdUI buttonUi(2, buttonAction, button);
+        buttonUi.SetCheck(c.state);
+        EXPECT_EQ(button->isChecked(), c.checked) << c.state;
+        EXPECT_EQ(IsButtonIndeterminate(button), c.indeterminate) << c.state;
+        EXPECT_EQ(button->graphicsEffect() != nullptr, c.indeterminate) << c.state;
+    }
+
+    CMenuItemCmdUI textUi(1, item, &menu);
+    textUi.SetText(QStringLiteral("New text"));
+    EXPECT_EQ(item->text(), QStringLiteral("New text"));
 
     QLabel pane;
     CPaneCmdUI paneUi(101, &pane);
+    EXPECT_EQ(paneUi.m_kind, CmdUIKind::StatusPane);
     paneUi.SetText(QStringLiteral("GALACTIC"));
     paneUi.Enable(false);
     EXPECT_EQ(pane.text(), QStringLiteral("GALACTIC"));
     EXPECT_FALSE(pane.isEnabled());
+}
+
+TEST(CommandRouting, ARadioMarkClearsTheOthersOfItsGroupOnly) {
+    QMenu menu;
+    QAction* items[4];
+    for (int i = 0; i < 4; ++i) {
+        items[i] = menu.addAction(QString::number(i));
+        items[i]->setData(10 + i);  // group 10..12, then 13 outside it
+    }
+    CMenuItemCmdUI outside(13, items[3], &menu);
+    outside.SetCheck(1);
+    for (int pick : {0, 2, 1}) {
+        CMenuItemCmdUI ui(10 + pick, items[pick], &menu);
+        ui.SetRadio(true, 10, 12);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(items[i]->isChecked(), i == pick) << pick << " " << i;
+            EXPECT_TRUE(IsActionRadio(items[i]) || i != pick);
+        }
+        EXPECT_TRUE(items[3]->isChecked());
+        EXPECT_FALSE(IsActionRadio(items[3]));
+    }
+}
+
+TEST(CommandRouting, AThrowingHandlerIsReportedAndTheNextCommandStillRuns) {
+    struct Case {
+        std::function<void()> raise;
+        QString message;
+    };
+    const Case cases[] = {
+        {[] { throw CArchiveException(CArchiveException::endOfFile, "view.vew: unexpected end"); },
+         QStringLiteral("view.vew: unexpected end")},
+        {[] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
+        {[] { throw std::runtime_error("stars.str: cannot be read"); },
+         QStringLiteral("stars.str: cannot be read")},
+    };
+    for (const Case& c : cases) {
+        Targets targets;
+        int next = 0;
+        targets.maps[CCommandRouter::kView].OnCommand(1, c.raise);
+        targets.maps[CCommandRouter::kView].OnCommand(2, [&next] { ++next; });
+        ReportCapture capture;
+        EXPECT_TRUE(targets.router.Execute(1));
+        ASSERT_EQ(capture.messages.size(), 1u);
+        EXPECT_EQ(capture.messages[0].text, c.message);
+        EXPECT_TRUE(targets.router.Execute(2));
+        EXPECT_EQ(next, 1);
+    }
+}
+
+TEST(CommandRouting, AFailingUpdateHandlerIsToldOnceUntilItRunsCleanly) {
+    Targets targets;
+    bool fail = true;
+    targets.maps[CCommandRouter::kView].OnUpdate(5, [&fail](CCmdUI* ui) {
+        if (fail) {
+            throw std::runtime_error("broken");
+        }
+        ui->SetCheck(1);
+    });
+    ReportCapture capture;
+    for (int pass = 0; pass < 3; ++pass) {
+        CCmdUI ui(5);
+        targets.router.DoUpdate(ui, false);
+    }
+    EXPECT_EQ(capture.messages.size(), 1u);
+    fail = false;
+    CCmdUI clean(5);
+    targets.router.DoUpdate(clean, false);
+    EXPECT_EQ(clean.m_nCheck, 1);
+    fail = true;
+    CCmdUI again(5);
+    targets.router.DoUpdate(again, false);
+    EXPECT_EQ(capture.messages.size(), 2u);
 }
 
 TEST(IdleUpdateHook, RunsAfterActivityAndThenRestsUntilSomethingHappens) {
