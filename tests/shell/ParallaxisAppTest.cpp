@@ -322,3 +322,16 @@ TEST(Startup, LoadStarListAsksWithTheSameDialogAndOpensTheChoice) {
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(second));
     EXPECT_EQ(app.GetMainFrame()->windowTitle(), QStringLiteral("second.str - Parallaxis"));
 }
+
+namespace {
+
+TEST(PrintSetup, RunsTheSetupDialogOnThePrinterEveryJobStartsFrom) {
+    CParallaxisApp app;
+    CommonDialogCapture dialogs;
+    app.OnFilePrintSetup();
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].kind, px::CommonDialogKind::PrintSetup);
+    EXPECT_EQ(dialogs.requests[0].printer, &px::ApplicationPrinter());
+}
+
+}  // namespace
