@@ -192,3 +192,25 @@ bool IsActionRadio(const QAction* action) {
 bool IsButtonIndeterminate(const QToolButton* button) {
     return button->property(kIndeterminateProperty).toBool();
 }
+
+QImage& RadioDotBitmap() {
+    static QImage dot = [] {
+        constexpr int kSize = 13;
+        QImage image(kSize, kSize, QImage::Format_Grayscale8);
+        image.fill(255);
+        for (int y = 5; y < 8; ++y) {
+            for (int x = 5; x < 8; ++x) {
+                image.scanLine(y)[x] = 0;
+            }
+        }
+        return image;
+    }();
+    return dot;
+}
+
+QImage* GetCheckedBitmap(const QAction* action) {
+    if (action && IsActionRadio(action)) {
+        return &RadioDotBitmap();
+    }
+    return nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -94,3 +95,9 @@ int GetActionCheckState(const QAction* action);
 bool IsActionRadio(const QAction* action);
 // Whether a toolbar button shows the indeterminate look.
 bool IsButtonIndeterminate(const QToolButton* button);
+
+// The framework's one radio-dot picture: every item marked through SetRadio shows it as its
+// checked picture. Monochrome (one byte per pixel, 0 black, 255 white), 13 by 13.
+QImage& RadioDotBitmap();
+// The checked picture a menu item's action carries: the radio dot while radio-marked, else null.
+QImage* GetCheckedBitmap(const QAction* action);

@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 
+#include "platform/AcceleratorTable.h"
 #include "platform/Document.h"
+#include "res/ResourceIds.h"
 
 CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent) {}
 
@@ -11,6 +13,10 @@ CFrameWnd::~CFrameWnd() = default;
 bool CFrameWnd::LoadFrame(CDocument* document) {
     m_pDocument = document;
     return OnCreate(document);
+}
+
+const CAcceleratorTable* CFrameWnd::GetDefaultAccelerator() const {
+    return LoadAccelTable(IDR_MAINFRAME);
 }
 
 void CFrameWnd::InitialUpdateFrame(bool makeVisible) {

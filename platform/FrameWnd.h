@@ -6,6 +6,7 @@
 
 #include "platform/CommandRouting.h"
 
+class CAcceleratorTable;
 class CDocument;
 
 // The framework's frame window: made by a document template, it holds the views of one
@@ -31,6 +32,8 @@ public:
     void OnUpdateFrameTitle();
 
     CDocument* GetActiveDocument() const { return m_pDocument; }
+    // The frame's accelerator table.
+    virtual const CAcceleratorTable* GetDefaultAccelerator() const;
     CCommandRouter& GetRouter() { return m_router; }
     const CCommandRouter& GetRouter() const { return m_router; }
 

@@ -130,6 +130,11 @@ bool CMainFrame::OnCreate(CDocument* document) {
     BuildAccelerators();
     BindFrameCommands();
 
+    m_menuManager.InstallOnFrame(this);
+    for (int toolbar : {IDR_MENUIMAGES, IDR_SHOWBAR, IDR_MAINFRAME}) {
+        m_menuManager.LoadToolbarImages(toolbar);
+    }
+
     m_toolBar = CreateToolBar(AFX_IDW_TOOLBAR, IDR_MAINFRAME, QStringLiteral("Tool bar"));
     if (!m_toolBar) {
         Trace(kToolbarFailTrace);

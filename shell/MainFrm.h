@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "menus/MenuManager.h"
 #include "platform/FrameWnd.h"
 #include "view/ViewpointControls.h"
 
@@ -51,6 +52,7 @@ public:
     QWidget* GetControl(int id) const;
     QLabel* GetPane(int id) const;
     const QFont& GetLabelFont() const { return m_labelFont; }
+    CMenuManager& GetMenuManager() { return m_menuManager; }
 
     void OnModeBar();
     void OnShowBar();
@@ -89,6 +91,7 @@ private:
     Group m_groups[6];
     std::vector<std::pair<int, QPointer<QWidget>>> m_controls;  // toolbar A's children, in order
     std::vector<std::pair<int, QPointer<QLabel>>> m_panes;      // panes 1 to 7
+    CMenuManager m_menuManager;
     QStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_modeBar = nullptr;
