@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Archive.h"
+#include "platform/DataExchange.h"
 #include "platform/Report.h"
 
 namespace {
@@ -31,6 +32,9 @@ bool px::RunHandlerGuarded(const std::function<void()>& handler, bool report) {
     try {
         handler();
         return true;
+    } catch (const CUserException&) {
+        // The user has been told already, by whoever gave up.
+        return false;
     } catch (const CArchiveException& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (const std::bad_alloc&) {

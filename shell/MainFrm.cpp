@@ -167,6 +167,13 @@ bool CMainFrame::OnCreate(CDocument* document) {
     DockControlBarLeftOf(m_showBar, m_modeBar);
 
     new CIdleUpdateHook([this] { RunIdleUpdate(); }, this);
+
+    // The view is sized before the document reads its file, so that the reader's steps work
+    // on a view that knows its document and its client area, as for any later file.
+    if (layout()) {
+        layout()->activate();
+    }
+    m_pView->OnSize(m_pView->width(), m_pView->height());
     return true;
 }
 

@@ -40,7 +40,10 @@ public:
     ~CParallaxisView() override;
 
     CParallaxisDoc* GetDocument() const { return m_pDocument; }
-    void SetDocument(CParallaxisDoc* doc) { m_pDocument = doc; }
+    void SetDocument(CParallaxisDoc* doc) {
+        m_pDocument = doc;
+        m_pDoc = doc;
+    }
 
     // Settings and profile (ParallaxisView.cpp).
     COLORREF ReadColorSetting(const char* name, COLORREF defaultColor) const;
@@ -105,6 +108,15 @@ public:
     void OnSize(int width, int height);
     void OnDraw(QPainter* pDC);
     void SetScrollSizes(int width, int height);
+
+    // Display commands and viewpoint controls (DisplayCommands.cpp, ViewpointPolls.cpp).
+    void OnShowSpectralClass(int id);
+    void OnSetDisplayMode(int id);
+    // Sets the frame's spin of that id, or all six, to the view's value.
+    void SetViewpointControl(int spinId);
+    void SetViewpointControls();
+    void SuspendDetail();
+    void RestoreDetail();
 
     // Printing (PrintCommands.cpp) and BMP export (SaveBmpCommand.cpp).
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
@@ -209,6 +221,8 @@ public:
     QRect m_clientRect;
     // Set by the initial update: the scroll position is centred until the window is painted.
     bool m_centreScroll = false;
+    // Pictures rendered so far.
+    int m_renderCount = 0;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
     // Star names as label texts, by star index; an entry is remade when the catalogue's name

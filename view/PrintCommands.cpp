@@ -2,16 +2,50 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include "res/ResourceIds.h"
 #include "view/ParallaxisView.h"
+#include "view/PrintCommands.h"
 #include "view/Printing.h"
 
 namespace {
+
+// None of these changes the view.
+constexpr ViewCommand kPrintAndExportCommands[] = {
+    {ID_FILE_PRINT, ID_FILE_PRINT,
+     [](CParallaxisView& view, int) {
+         view.OnFilePrint();
+         return false;
+     },
+     nullptr, kNoEffect},
+    {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_DIRECT,
+     [](CParallaxisView& view, int) {
+         view.OnFilePrintDirect();
+         return false;
+     },
+     nullptr, kNoEffect},
+    {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW,
+     [](CParallaxisView& view, int) {
+         view.OnFilePrintPreview();
+         return false;
+     },
+     nullptr, kNoEffect},
+    {ID_FILE_SAVESCREENASBMPFILE, ID_FILE_SAVESCREENASBMPFILE,
+     [](CParallaxisView& view, int) {
+         view.OnSaveScreenAsBmpFile();
+         return false;
+     },
+     nullptr, kNoEffect},
+};
 
 QSize DevicePixelsPerInch(const QPaintDevice* device) {
     return QSize(device->logicalDpiX(), device->logicalDpiY());
 }
 
 }  // namespace
+
+std::span<const ViewCommand> PrintAndExportCommands() {
+    return kPrintAndExportCommands;
+}
 
 bool CParallaxisView::OnPreparePrinting(CPrintInfo* pInfo) {
     return px::DoPreparePrinting(pInfo, this);

@@ -22,6 +22,7 @@ void CParallaxisView::RenderImage() {
     if (m_viewMode < kCrossEyed || m_viewMode > kFlat) {
         return;
     }
+    ++m_renderCount;
     m_pDoc = GetDocument();
     CDrawingSurface& dc = *m_memDC;
 

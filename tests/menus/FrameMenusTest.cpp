@@ -12,6 +12,7 @@
 #include "platform/CmdUI.h"
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ TEST_F(FrameMenusTest, PicturesChecksAndRadioDotsAsTheUpdateHandlersSetThem) {
     map.OnUpdate(ID_VIEW_SHOWNAMES, [](CCmdUI* ui) { ui->SetCheck(1); });
     map.OnUpdate(ID_VIEW_FLATVIEW, [](CCmdUI* ui) { ui->SetRadio(true); });
     map.OnUpdate(ID_COLOR_RESETTODEFAULTCOLORS, [](CCmdUI* ui) { ui->SetRadio(true); });
+    // The view's own handlers answer first for its commands: names on, lines off, flat mode.
+    frame.GetView()->m_showNames = 1;
+    frame.GetView()->m_showLines = 0;
+    frame.GetView()->m_viewMode = kFlat;
 
     QMenu* view = Menu(QStringLiteral("&View"));
     ASSERT_NE(view, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/Archive.h"
 #include "platform/CmdUI.h"
 #include "platform/CommandRouting.h"
+#include "platform/DataExchange.h"
 #include "tests/fixtures/ReportCapture.h"
 
 namespace {
@@ -171,6 +172,7 @@ TEST(CommandRouting, AThrowingHandlerIsReportedAndTheNextCommandStillRuns) {
         {[] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
         {[] { throw std::runtime_error("stars.str: cannot be read"); },
          QStringLiteral("stars.str: cannot be read")},
+        {[] { throw CUserException(); }, QString()},  // already told: nothing more
     };
     for (const Case& c : cases) {
         Targets targets;
@@ -179,8 +181,10 @@ TEST(CommandRouting, AThrowingHandlerIsReportedAndTheNextCommandStillRuns) {
         targets.maps[CCommandRouter::kView].OnCommand(2, [&next] { ++next; });
         ReportCapture capture;
         EXPECT_TRUE(targets.router.Execute(1));
-        ASSERT_EQ(capture.messages.size(), 1u);
-        EXPECT_EQ(capture.messages[0].text, c.message);
+        ASSERT_EQ(capture.messages.size(), c.message.isEmpty() ? 0u : 1u);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(capture.messages[0].text, c.message);
+        }
         EXPECT_TRUE(targets.router.Execute(2));
         EXPECT_EQ(next, 1);
     }

@@ -5,9 +5,11 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <vector>
 
 #include "catalogue/ParallaxisDoc.h"
@@ -16,6 +18,7 @@
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
 #include "tests/fixtures/ReportCapture.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -179,24 +182,80 @@ TEST_F(MainFrameTest, StatusPanesStartWithTheirStringsInOrderAndFitTheirSamples)
     EXPECT_EQ(frame.GetPane(ID_INDICATOR_MODE)->text(), QStringLiteral("No 3D"));
 }
 
-TEST_F(MainFrameTest, TheIdlePassAsksTheViewFirstForPanesControlsAndButtons) {
-    int polled = 0;
-    frame.ViewCommands().OnUpdate(ID_INDICATOR_MODE,
-                                  [](CCmdUI* ui) { ui->SetText(QStringLiteral("Cross-Eyed")); });
-    frame.ViewCommands().OnUpdate(IDC_AZIMUTH_LABEL, [&polled](CCmdUI*) { ++polled; });
-    frame.ViewCommands().OnUpdate(IDC_AZIMUTH_SPIN, [](CCmdUI* ui) { ui->Enable(false); });
-    frame.ViewCommands().OnUpdate(ID_VIEW_SHOWNAMES, [](CCmdUI* ui) { ui->SetCheck(2); });
+TEST_F(MainFrameTest, TheIdlePassUpdatesPanesControlsAndButtonsThroughTheView) {
+    frame.OnInitialUpdate();
+    CParallaxisView* view = frame.GetView();
+    ASSERT_EQ(view->m_viewMode, kFlat);
+    const int renders = view->m_renderCount;
     frame.RunIdleUpdate();
-    EXPECT_EQ(frame.GetPane(ID_INDICATOR_MODE)->text(), QStringLiteral("Cross-Eyed"));
-    EXPECT_EQ(polled, 1);
+    EXPECT_EQ(view->m_renderCount, renders) << "the first pass finds every spin as the view has it";
+    EXPECT_EQ(frame.GetPane(ID_INDICATOR_COORDTYPE)->text(), QStringLiteral("EQUITORIAL"));
+    // The empty document's map is too large at 100: the image was made at a lowered scale.
+    EXPECT_EQ(frame.GetPane(ID_INDICATOR_SCALE)->text(),
+              QStringLiteral("Scale: %1").arg(view->m_scale[1]));
+    EXPECT_EQ(frame.GetSpinPos(IDC_SCALE_SPIN), int(view->m_scale[1]));
     EXPECT_FALSE(frame.GetControl(IDC_AZIMUTH_SPIN)->isEnabled());
-    EXPECT_TRUE(frame.GetControl(IDC_POLAR_SPIN)->isEnabled());
-    EXPECT_EQ(GetActionCheckState(frame.GetCommandAction(ID_VIEW_SHOWNAMES)), 2);
+    EXPECT_TRUE(frame.GetControl(IDC_SCALE_SPIN)->isEnabled());
+    EXPECT_TRUE(frame.GetControl(IDC_AZIMUTH_LABEL)->isEnabled());
+    EXPECT_EQ(GetActionCheckState(frame.GetCommandAction(ID_VIEW_SHOWNAMES)), 1);
+    EXPECT_EQ(GetActionCheckState(frame.GetCommandAction(ID_MODEBAR_FLAT)), 1);
 
-    // A hidden bar's children are not polled.
+    // A hidden bar's children are not polled; once it shows again the spin's value is taken.
     frame.GetToolBar()->hide();
+    frame.SetSpinPos(IDC_DISTANCE_SPIN, 9);
     frame.RunIdleUpdate();
-    EXPECT_EQ(polled, 1);
+    EXPECT_EQ(view->m_distance, 6.0);
+    frame.GetToolBar()->show();
+    frame.RunIdleUpdate();
+    EXPECT_EQ(view->m_distance, 9.0);
+}
+
+TEST_F(MainFrameTest, MenusAndBarsShowTheViewsStatesTheirOwnWay) {
+    frame.OnInitialUpdate();
+    CParallaxisView* view = frame.GetView();
+    view->m_showLines = 0;
+    frame.RunIdleUpdate();
+    auto* altitude = qobject_cast<QToolButton*>(
+        frame.GetShowBar()->widgetForAction(frame.GetCommandAction(ID_VIEW_ALTITUDEFROMXYPLANE)));
+    auto* names = qobject_cast<QToolButton*>(
+        frame.GetShowBar()->widgetForAction(frame.GetCommandAction(ID_VIEW_SHOWNAMES)));
+    ASSERT_TRUE(altitude && names);
+    EXPECT_TRUE(altitude->isChecked());
+    EXPECT_TRUE(IsButtonIndeterminate(altitude));
+    EXPECT_TRUE(names->isChecked());
+    EXPECT_FALSE(IsButtonIndeterminate(names));
+
+    QMenu* lineTypes = nullptr;
+    QMenu* modes = nullptr;
+    for (QAction* item : Menu(QStringLiteral("&View"))->actions()) {
+        if (item->menu() && item->text() == QStringLiteral("Set Line Types")) {
+            lineTypes = item->menu();
+        }
+        if (item->menu() && item->text() == QStringLiteral("Set Display Mode")) {
+            modes = item->menu();
+        }
+    }
+    ASSERT_TRUE(lineTypes && modes);
+    emit lineTypes->aboutToShow();
+    EXPECT_FALSE(frame.GetCommandAction(ID_VIEW_ALTITUDEFROMXZPLANE)->isEnabled());
+    EXPECT_FALSE(frame.GetCommandAction(ID_VIEW_ALTITUDEFROMYZPLANE)->isEnabled());
+    EXPECT_TRUE(frame.GetCommandAction(ID_VIEW_ALTITUDEFROMXYPLANE)->isEnabled());
+    EXPECT_TRUE(frame.GetCommandAction(ID_VIEW_ALTITUDEFROMXYPLANE)->isChecked());
+
+    emit modes->aboutToShow();
+    EXPECT_TRUE(frame.GetCommandAction(ID_VIEW_FLATVIEW)->isChecked());
+    EXPECT_TRUE(IsActionRadio(frame.GetCommandAction(ID_VIEW_FLATVIEW)));
+    // Chosen from the menu, a mode runs and the next menu shows it.
+    frame.GetCommandAction(ID_VIEW_ANAGLYPHVIEW)->trigger();
+    EXPECT_EQ(view->m_viewMode, kAnaglyph);
+    emit modes->aboutToShow();
+    EXPECT_TRUE(frame.GetCommandAction(ID_VIEW_ANAGLYPHVIEW)->isChecked());
+    EXPECT_FALSE(frame.GetCommandAction(ID_VIEW_FLATVIEW)->isChecked());
+    frame.RunIdleUpdate();
+    EXPECT_EQ(frame.GetPane(ID_INDICATOR_MODE)->text(), QStringLiteral("Anaglyph"));
+    EXPECT_TRUE(frame.GetControl(IDC_AZIMUTH_SPIN)->isEnabled());
+    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+        .remove(QStringLiteral("Settings"));
 }
 
 TEST_F(MainFrameTest, ModeBarAndShowBarTogglesHideAndShowWithTheirCheckMarks) {

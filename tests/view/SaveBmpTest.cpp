@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "platform/CommandRouting.h"
+#include "res/ResourceIds.h"
 #include "tests/fixtures/CommonDialogCapture.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/view/RenderFixture.h"
+#include "view/ViewCommands.h"
 
 namespace {
 
@@ -42,6 +45,28 @@ TEST_F(SaveBmp, FlatMapLargerThanTheWindowIsSavedWhole) {
     QImage saved(path, "BMP");
     ASSERT_EQ(saved.size(), QSize(1500, 1200));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), Image());
+}
+
+// The menu's commands reach the view's handlers: each opens its own dialog.
+TEST_F(SaveBmp, FileMenuCommandsOpenTheirDialogs) {
+    Ready(kCrossEyed, 64, 48);
+    CCommandMap map;
+    BindViewCommands(*view, map);
+    const struct {
+        int id;
+        px::CommonDialogKind kind;
+    } cases[] = {{ID_FILE_SAVESCREENASBMPFILE, px::CommonDialogKind::SaveFile},
+                 {ID_FILE_PRINT, px::CommonDialogKind::Print}};
+    for (const auto& c : cases) {
+        CommonDialogCapture dialogs;
+        const CCommandMap::CommandHandler* handler = map.FindCommand(c.id);
+        ASSERT_NE(handler, nullptr) << c.id;
+        (*handler)(c.id);
+        ASSERT_EQ(dialogs.requests.size(), 1u) << c.id;
+        EXPECT_EQ(dialogs.requests[0].kind, c.kind) << c.id;
+    }
+    EXPECT_NE(map.FindCommand(ID_FILE_PRINT_DIRECT), nullptr);
+    EXPECT_NE(map.FindCommand(ID_FILE_PRINT_PREVIEW), nullptr);
 }
 
 }  // namespace
