@@ -1,6 +1,17 @@
 #include "catalogue/ParallaxisDoc.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
+#include <utility>
+
+#include "catalogue/StarListView.h"
+#include "catalogue/ViewFile.h"
+#include "platform/Archive.h"
+#include "platform/CommonDialogs.h"
+#include "platform/Report.h"
 
 CParallaxisDoc::CParallaxisDoc() {
     m_planeExtent[0] = m_planeExtent[1] = QSize(800, 900);
@@ -25,8 +36,145 @@ void CParallaxisDoc::InsertStarSorted(CStarRecord star) {
     m_starList.insert(at, std::move(star));
 }
 
-// Filled in with the saved-view file.
-void CParallaxisDoc::LoadViewFile(const QString& path) {}
+namespace {
+
+// The file dialog of both commands, owned by the view.
+px::CommonDialogRequest ViewFileRequest(px::CommonDialogKind kind, IStarListView* view) {
+    px::CommonDialogRequest request;
+    request.kind = kind;
+    // The framework's own titles for its open and save dialogs.
+    request.title =
+        kind == px::CommonDialogKind::SaveFile ? QStringLiteral("Save As") : QStringLiteral("Open");
+    request.filter = QStringLiteral("View files (*.vew)|*.vew||");
+    request.defaultExt = QStringLiteral("vew");
+    // The folder must exist; a missing file is reported by the load.
+    request.fileMustExist = false;
+    request.overwritePrompt = true;
+    request.parent = dynamic_cast<QWidget*>(view);
+    return request;
+}
+
+}  // namespace
+
+void CParallaxisDoc::OnLoadView() {
+    const px::CommonDialogRequest request =
+        ViewFileRequest(px::CommonDialogKind::OpenFile, m_pView);
+    const px::CommonDialogAnswer answer = px::RunCommonDialog(request);
+    if (answer.accepted) {
+        LoadViewFile(answer.fileName);
+    }
+}
+
+void CParallaxisDoc::OnSaveView() {
+    px::CommonDialogRequest request = ViewFileRequest(px::CommonDialogKind::SaveFile, m_pView);
+    for (;;) {
+        const px::CommonDialogAnswer answer = px::RunCommonDialog(request);
+        if (!answer.accepted) {
+            return;
+        }
+        // A new file is made only when the user agrees; otherwise the dialog comes back.
+        if (QFileInfo::exists(answer.fileName) ||
+            px::ReportMessage(QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
+                                  .arg(QDir::toNativeSeparators(answer.fileName)),
+                              px::MessageIcon::Question,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+            SaveViewFile(answer.fileName);
+            return;
+        }
+        request.fileName = answer.fileName;
+    }
+}
+
+void CParallaxisDoc::LoadViewFile(const QString& path) {
+    QFile file(path);
+    if (!px::OpenFileForReading(file)) {
+        return;
+    }
+    SavedViewFile contents;
+    try {
+        CArchive ar(file, CArchive::load);
+        contents = ReadViewFile(ar);
+    } catch (const CArchiveException& e) {
+        px::ReportFileReadError(path, e.Reason());
+        return;
+    }
+    file.close();
+
+    if (!LoadStarListForView(contents.starFile)) {
+        return;
+    }
+    const std::size_t dropped = DropLinesBeyond(contents.view.lines, GetStarCount());
+    if (auto* view = dynamic_cast<ISavedView*>(m_pView)) {
+        view->ApplyViewPart(std::move(contents.view));
+    }
+    if (dropped > 0) {
+        px::ReportMessage(
+            QStringLiteral("%1 of the lines saved in \"%2\" join stars that the star list "
+                           "\"%3\" does not hold; they were left out.")
+                .arg(dropped)
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(m_strStarFile)),
+            px::MessageIcon::Exclamation);
+    }
+}
+
+// The star list of a view file. The view is told nothing here: the view's part replaces
+// what it would rebuild. A list that fails to load leaves the catalogue as it was.
+bool CParallaxisDoc::LoadStarListForView(const QString& path) {
+    IStarListView* view = std::exchange(m_pView, nullptr);
+    std::vector<CStarRecord> stars = std::move(m_starList);
+    m_starList.clear();
+    const QString starFile = m_strStarFile;
+    constexpr std::size_t kCorners = sizeof m_planeCorner / sizeof(Vector3);
+    Vector3 corners[kCorners];
+    std::copy_n(&m_planeCorner[0][0][0], kCorners, corners);
+    const QSize extents[2] = {m_planeExtent[0], m_planeExtent[1]};
+    const auto restore = [&] {
+        m_pView = view;
+        m_starList = std::move(stars);
+        m_strStarFile = starFile;
+        std::copy_n(corners, kCorners, &m_planeCorner[0][0][0]);
+        m_planeExtent[0] = extents[0];
+        m_planeExtent[1] = extents[1];
+    };
+    bool loaded = false;
+    try {
+        loaded = LoadStarList(path);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (!loaded) {
+        restore();
+    }
+    m_pView = view;
+    return loaded;
+}
+
+bool CParallaxisDoc::SaveViewFile(const QString& path) {
+    auto* view = dynamic_cast<ISavedView*>(m_pView);
+    if (!view) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        px::ReportFileWriteError(path, file.errorString());
+        return false;
+    }
+    try {
+        CArchive ar(file, CArchive::store);
+        ar.WriteString(m_strStarFile.toLocal8Bit());
+        view->Serialize(ar);
+    } catch (const CArchiveException& e) {
+        file.cancelWriting();
+        px::ReportFileWriteError(path, e.Reason());
+        return false;
+    }
+    if (!file.commit()) {
+        px::ReportFileWriteError(path, file.errorString());
+        return false;
+    }
+    return true;
+}
 
 bool CParallaxisDoc::OnOpenDocument(const QString& path) {
     if (!CDocument::OnOpenDocument(path)) {

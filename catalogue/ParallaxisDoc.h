@@ -35,11 +35,20 @@ public:
     void InsertStarSorted(CStarRecord star);
 
     // Reads the star list at the path into the catalogue, replacing it, and tells the view.
-    virtual void LoadStarList(const QString& path);
+    // False when the file could not be opened or read whole (the failure was reported).
+    virtual bool LoadStarList(const QString& path);
     // The same for a file already opened (what LoadStarList runs); the path names it in
     // messages.
-    void ReadStarList(QIODevice& file, const QString& path);
+    bool ReadStarList(QIODevice& file, const QString& path);
+    // Reads and checks the whole view file, then loads its star list, then applies the
+    // view's part; a failure at any step is reported and leaves everything as it was.
     virtual void LoadViewFile(const QString& path);
+    // Writes the star list's path and the view's part; an existing file is replaced only by
+    // a complete one. False when that failed (reported).
+    bool SaveViewFile(const QString& path);
+    // The Load View and Save View commands: a file dialog, then the file step.
+    void OnLoadView();
+    void OnSaveView();
 
     // The view the reader tells when a list has been read (not owned).
     void SetView(IStarListView* view) { m_pView = view; }
@@ -54,6 +63,7 @@ public:
     Vector3 m_planeCorner[3][4][2];  // [plane X-Y, X-Z, Y-Z][corner][coordinate type]
 
 private:
+    bool LoadStarListForView(const QString& path);
     void SortStarsByName();
     void SetPlaneBounds();
 

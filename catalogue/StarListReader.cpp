@@ -201,20 +201,21 @@ int CountLines(QIODevice& file, bool& failed) {
 
 }  // namespace
 
-void CParallaxisDoc::LoadStarList(const QString& path) {
+bool CParallaxisDoc::LoadStarList(const QString& path) {
     QFile file(path);
     if (!px::OpenFileForReading(file)) {
-        return;
+        return false;
     }
     m_strStarFile = path;
-    ReadStarList(file, path);
+    return ReadStarList(file, path);
 }
 
-void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
+bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     std::unique_ptr<ILoadProgress> progress = MakeLoadProgress();
     ClearStars();
 
     bool readFailed = false;
+    bool outOfMemory = false;
     const int lineCount = CountLines(file, readFailed);
     readFailed = readFailed || !file.seek(0);
 
@@ -242,6 +243,7 @@ void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
             }
             readFailed = reader.Failed();
         } catch (const std::bad_alloc&) {
+            outOfMemory = true;
             px::ReportMessage(
                 QString::asprintf("Out of memory error while loading star #%d", starNumber),
                 px::MessageIcon::Exclamation);
@@ -260,6 +262,7 @@ void CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
         m_pView->RebuildStarLines();
         m_pView->RecomputeProjection();
     }
+    return !readFailed && !outOfMemory;
 }
 
 namespace {

@@ -64,4 +64,10 @@ void ReportFileReadError(const QString& path, const QString& cause) {
         MessageIcon::Exclamation);
 }
 
+void ReportFileWriteError(const QString& path, const QString& cause) {
+    ReportMessage(
+        QStringLiteral("An error occurred while writing \"%1\": %2.").arg(ShownName(path), cause),
+        MessageIcon::Exclamation);
+}
+
 }  // namespace px

@@ -36,5 +36,7 @@ bool OpenFileForReading(QFile& file);
 
 // Reports that reading a file failed part way, naming the file and the cause.
 void ReportFileReadError(const QString& path, const QString& cause);
+// Reports that writing a file failed, naming the file and the cause.
+void ReportFileWriteError(const QString& path, const QString& cause);
 
 }  // namespace px

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
@@ -64,16 +65,21 @@ constexpr int kPictureInset = 1;
 constexpr int kLabelInset = 3;
 constexpr int kSpinInset = 2;
 
-// Status panes 1 to 7: id and the sample text that sets the width.
+// Status panes 1 to 7: id and the sample text that sets the width; a pane whose texts can be
+// wider than its sample is widened to its widest text, so none is shown cut.
 struct PaneDef {
     int id;
     const char* sample;
+    const char* widest = nullptr;
 };
 
 constexpr PaneDef kPanes[] = {
-    {ID_INDICATOR_COORDTYPE, "Equitorial"},    {ID_INDICATOR_MODE, "Cross-eyed"},
-    {ID_INDICATOR_SCALE, "Scale: 100"},        {ID_INDICATOR_ANGLE, "Angle: 360"},
-    {ID_INDICATOR_SEP, "Sep: 10.0"},           {ID_INDICATOR_LIMIT, "Lim: 10.0"},
+    {ID_INDICATOR_COORDTYPE, "Equitorial", "EQUITORIAL"},
+    {ID_INDICATOR_MODE, "Cross-eyed"},
+    {ID_INDICATOR_SCALE, "Scale: 100"},
+    {ID_INDICATOR_ANGLE, "Angle: 360"},
+    {ID_INDICATOR_SEP, "Sep: 10.0"},
+    {ID_INDICATOR_LIMIT, "Lim: 10.0"},
     {ID_INDICATOR_EYE, "Eye: -1.0/-1.0/-1.0"},
 };
 
@@ -349,8 +355,12 @@ bool CMainFrame::CreateStatusBar() {
         pane->setFrameStyle(QFrame::Panel | QFrame::Raised);
         pane->setLineWidth(1);
         pane->setContentsMargins(kPaneMargin, 0, kPaneMargin, 0);
-        pane->setFixedWidth(metrics.horizontalAdvance(QString::fromLatin1(def.sample)) +
-                            2 * (pane->frameWidth() + kPaneMargin) + kPaneSlack);
+        int textWidth = metrics.horizontalAdvance(QString::fromLatin1(def.sample));
+        if (def.widest) {
+            textWidth =
+                std::max(textWidth, metrics.horizontalAdvance(QString::fromLatin1(def.widest)));
+        }
+        pane->setFixedWidth(textWidth + 2 * (pane->frameWidth() + kPaneMargin) + kPaneSlack);
         pane->setProperty(kControlIdProperty, def.id);
         m_statusBar->addPermanentWidget(pane);
         m_panes.emplace_back(def.id, pane);

@@ -39,7 +39,7 @@ constexpr IdRange kCommandsWithoutHandlers[] = {
     {ID_VIEW_LINESHADOWONXYPLANE, ID_COLOR_SETXYPLANECOLOR},  // 32828 .. 32846
     {ID_VIEW_SETVIEWANGLE, ID_VIEW_SETEYESEPARATION},
     {ID_VIEW_RADIALSONXYPLANE, ID_VIEW_RADIALSONXYPLANE},
-    {ID_FILE_SAVEVIEW, ID_VIEW_SHOWXYZAXIS},             // 32881 .. 32884
+    {ID_COLOR_SETAXISCOLOR, ID_VIEW_SHOWXYZAXIS},        // 32883 .. 32884
     {ID_VIEW_SHOWXZPLANE, ID_COLOR_SETYZPLANECOLOR},     // 32888 .. 32891
     {ID_VIEW_SETCOORDORIGIN, ID_VIEW_LABELLINELENGTHS},  // 32937 .. 32940
     {ID_VIEW_SETCUSTOMIZED, ID_VIEW_SETCUSTOMIZED},
@@ -167,6 +167,19 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
             });
         // The framework's Save: the star list is never written.
         docTemplate->DocumentCommands().OnCommand(ID_FILE_SAVE, [] {});
+        const auto document = [t = docTemplate.get()] {
+            return dynamic_cast<CParallaxisDoc*>(t->GetDocument());
+        };
+        docTemplate->DocumentCommands().OnCommand(ID_FILE_LOADVIEW, [document] {
+            if (CParallaxisDoc* doc = document()) {
+                doc->OnLoadView();
+            }
+        });
+        docTemplate->DocumentCommands().OnCommand(ID_FILE_SAVEVIEW, [document] {
+            if (CParallaxisDoc* doc = document()) {
+                doc->OnSaveView();
+            }
+        });
         docTemplate->m_onOpened = [this](const QString& path) { m_recentFileList.Add(path); };
         docTemplate->m_onClosed = [] { QCoreApplication::quit(); };
         m_docManager.AddDocTemplate(std::move(docTemplate));

@@ -26,7 +26,17 @@ int ScaledSize(int extent, double scale) {
     if (!(size < std::numeric_limits<int>::max())) {
         return std::numeric_limits<int>::max();
     }
-    return std::max(0, static_cast<int>(size));
+    return size > 0.0 ? static_cast<int>(size) : 0;
+}
+
+// One step down from a flat scale whose image could not be made. A scale the step cannot
+// lower (not a number, infinite, or so large that 10 is lost in rounding) starts again from
+// the largest that can give an image side, so the back-off always ends.
+double LowerFlatScale(double s) {
+    if (!(s - 10.0 < s)) {
+        return kLargestSide;
+    }
+    return (s > 10.0) ? s - 10.0 : s - 1.0;
 }
 
 // An image of this size, or null when it cannot be made: too wide or high for the layout's
@@ -74,7 +84,7 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     if (m_viewMode == kFlat) {
         while (!image) {
             double& s = m_scale[m_scaleIndex];
-            s = (s > 10.0) ? s - 10.0 : s - 1.0;
+            s = LowerFlatScale(s);
             if (s < 1.0) {
                 break;
             }

@@ -14,6 +14,7 @@
 #include "catalogue/StarLine.h"
 #include "catalogue/StarListView.h"
 #include "catalogue/Vector3.h"
+#include "catalogue/ViewFile.h"
 #include "platform/DrawingSurface.h"
 #include "platform/PrintJob.h"
 #include "platform/WinTypes.h"
@@ -32,7 +33,10 @@ inline constexpr short kFlat = 3;
 
 // The one view: every display setting, the viewpoint, the projected geometry for both eyes,
 // the off-screen image and the line set. Its code is split over view/ by role.
-class CParallaxisView : public QAbstractScrollArea, public IStarListView, public CPrintableView {
+class CParallaxisView : public QAbstractScrollArea,
+                        public IStarListView,
+                        public ISavedView,
+                        public CPrintableView {
     Q_OBJECT
 
 public:
@@ -108,6 +112,10 @@ public:
     void OnSize(int width, int height);
     void OnDraw(QPainter* pDC);
     void SetScrollSizes(int width, int height);
+
+    // View file (ViewSerialize.cpp).
+    void Serialize(CArchive& ar) override;
+    void ApplyViewPart(SavedViewPart part) override;
 
     // Display commands and viewpoint controls (DisplayCommands.cpp, ViewpointPolls.cpp).
     void OnShowSpectralClass(int id);

@@ -5,7 +5,8 @@
 
 namespace {
 
-// The focal factor needs sin(a / 2) away from zero; smaller angles (0 included) use this one.
+// The focal factor needs a finite, positive cos(a / 2) / sin(a / 2); an angle outside
+// (0, 180) degrees, or not a number, uses this one instead.
 constexpr double kSmallestFocalAngle = 1.0;
 
 }  // namespace
@@ -33,8 +34,7 @@ void CParallaxisView::ComputeEyePositions() {
 void CParallaxisView::SetViewAngle(double degrees) {
     m_viewAngle = degrees;
     m_viewAngleRad = DegreesToRadians(degrees);
-    const double focalDegrees =
-        (std::isfinite(degrees) && degrees >= kSmallestFocalAngle) ? degrees : kSmallestFocalAngle;
+    const double focalDegrees = (degrees > 0.0 && degrees < 180.0) ? degrees : kSmallestFocalAngle;
     const double a = DegreesToRadians(focalDegrees);
     m_focalFactor = std::cos(a / 2.0) / std::sin(a / 2.0);
 }

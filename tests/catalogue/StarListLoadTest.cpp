@@ -321,9 +321,9 @@ TEST_F(StarListLoad, ProgressRangeIsTheLineCountWithOneStepPerLine) {
 // Records which readers the document's open dispatch runs.
 class DispatchDoc : public CParallaxisDoc {
 public:
-    void LoadStarList(const QString& path) override {
+    bool LoadStarList(const QString& path) override {
         calls.push_back("star list");
-        CParallaxisDoc::LoadStarList(path);
+        return CParallaxisDoc::LoadStarList(path);
     }
     void LoadViewFile(const QString& path) override { calls.push_back("view file"); }
     std::vector<std::string> calls;

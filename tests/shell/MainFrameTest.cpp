@@ -177,6 +177,9 @@ TEST_F(MainFrameTest, StatusPanesStartWithTheirStringsInOrderAndFitTheirSamples)
     }
     EXPECT_GE(frame.GetPane(ID_INDICATOR_EYE)->contentsRect().width(),
               metrics.horizontalAdvance(QStringLiteral("Eye: -1.0/-1.0/-1.0")));
+    EXPECT_GE(frame.GetPane(ID_INDICATOR_COORDTYPE)->contentsRect().width(),
+              metrics.horizontalAdvance(QStringLiteral("EQUITORIAL")))
+        << "the coordinate type must not be shown cut";
     // Without handlers the idle pass leaves the panes alone.
     frame.RunIdleUpdate();
     EXPECT_EQ(frame.GetPane(ID_INDICATOR_MODE)->text(), QStringLiteral("No 3D"));

@@ -18,6 +18,7 @@
 #include "tests/fixtures/CommonDialogCapture.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/shell/ShellFixture.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -324,6 +325,36 @@ TEST(Startup, LoadStarListAsksWithTheSameDialogAndOpensTheChoice) {
 }
 
 namespace {
+
+TEST(ViewFileCommands, SaveViewAndLoadViewRunFromTheFrameAndAnOpenedViewFileLoadsToo) {
+    StarFiles files;
+    const QString stars = files.Make(QStringLiteral("near.str"));
+    const QString saved = files.Dir() + QStringLiteral("/saved.vew");
+    CParallaxisApp app;
+    ReportCapture capture(QMessageBox::Yes);
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/Embedding"), stars}));
+    CMainFrame* frame = app.GetMainFrame();
+    CParallaxisView* view = frame->GetView();
+    {
+        CommonDialogCapture dialogs(CommonDialogCapture::Choose(saved));
+        EXPECT_TRUE(frame->GetRouter().Execute(ID_FILE_SAVEVIEW));
+    }
+    ASSERT_TRUE(QFile::exists(saved));
+
+    view->m_origin = {4, 0, 0};
+    {
+        CommonDialogCapture dialogs(CommonDialogCapture::Choose(saved));
+        EXPECT_TRUE(frame->GetRouter().Execute(ID_FILE_LOADVIEW));
+    }
+    EXPECT_EQ(view->m_origin, Vector3{});
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("near.str - Parallaxis"));
+
+    view->m_origin = {4, 0, 0};
+    ASSERT_TRUE(app.OpenDocumentFile(saved));
+    EXPECT_EQ(view->m_origin, Vector3{});
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("saved.vew - Parallaxis"));
+    EXPECT_EQ(frame->GetSpinPos(IDC_AZIMUTH_SPIN), 270);
+}
 
 TEST(PrintSetup, RunsTheSetupDialogOnThePrinterEveryJobStartsFrom) {
     CParallaxisApp app;

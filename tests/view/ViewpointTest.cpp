@@ -67,10 +67,16 @@ TEST(Viewpoint, ViewAngleKeepsAFiniteFocalFactor) {
     view.SetViewAngle(90.0);
     EXPECT_NEAR(view.m_focalFactor, 1.0, 1e-7);
 
+    // Angles strictly between 0 and 180 keep their own factor, however small.
+    view.SetViewAngle(0.5);
+    EXPECT_NEAR(view.m_focalFactor, 229.18, 1e-2);
+
     CParallaxisView oneDegree;
     oneDegree.SetViewAngle(1.0);
-    const struct { double degrees; } smallAngles[] = {{0.0}, {-5.0}, {0.5}, {std::nan("")}};
-    for (const auto& c : smallAngles) {
+    const struct {
+        double degrees;
+    } outsideAngles[] = {{0.0}, {-5.0}, {180.0}, {200.0}, {std::nan("")}, {HUGE_VAL}, {-HUGE_VAL}};
+    for (const auto& c : outsideAngles) {
         view.SetViewAngle(c.degrees);
         if (std::isnan(c.degrees)) {
             EXPECT_TRUE(std::isnan(view.m_viewAngle));
