@@ -45,7 +45,6 @@ constexpr IdRange kCommandsWithoutHandlers[] = {
     {ID_VIEW_SETCUSTOMIZED, ID_VIEW_SETCUSTOMIZED},
     {ID_VIEW_CUSTOMIZEDLINES, ID_VIEW_CUSTOMIZEDLINES},
     {ID_COLOR_RESETTODEFAULTCOLORS, ID_COLOR_RESETTODEFAULTCOLORS},
-    {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_PREVIEW},  // 57606 .. 57609
 };
 
 // The framework's switches: the shell command each sets, or the run flag it raises. A word
