@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "platform/PrintJob.h"
@@ -82,6 +84,45 @@ TEST_F(PrintView, PrintCommandAsksThePrintDialogFirst) {
     view->OnFilePrint();
     EXPECT_EQ(PdfPageCount(pdf.path), int(PdfPrinter::ExpectedPages(QSize(300, 2000))));
     EXPECT_GE(PdfPageCount(pdf.path), 2);
+}
+
+// The worked example on a 300 dpi page of 8 by 10 whole inches: page 2 starts at image
+// pixel 768, each image pixel printed 3.125 printer pixels wide.
+TEST_F(PrintView, PageTwoShowsTheImageFromPixel768) {
+    ASSERT_EQ(ScreenPixelsPerInch(), QSize(96, 96));
+    for (int i = 0; i < 12; ++i) {
+        AddStar(QByteArray::number(i).constData(), 2.8 + 0.17 * i, 3.0 - 0.5 * i, 0, short(i % 8));
+    }
+    Ready(kFlat, 1000, 700);
+    const QImage whole = Image();
+    QImage page(2400, 3175, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(11811);  // 300 dpi
+    page.setDotsPerMeterY(11811);
+    QPainter painter(&page);
+    CPrintInfo info;
+    view->OnBeginPrinting(&painter, &info);
+    ASSERT_EQ(info.GetMaxPage(), 2u);
+    info.m_nCurPage = 2;
+    view->OnPrepareDC(&painter, &info);
+    view->OnPrint(&painter, &info);
+    painter.end();
+
+    int compared = 0;
+    QSet<QRgb> colours;
+    for (int j = 0; j < 700; ++j) {
+        for (int k = 0; k < 1000 - 768; ++k) {
+            const int x = int(3.125 * k + 1.5);
+            const int y = int(3.125 * j + 1.5);
+            ASSERT_EQ(page.pixel(x, y), whole.pixel(768 + k, j)) << k << "," << j;
+            colours.insert(whole.pixel(768 + k, j));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_GT(colours.size(), 2);
+    // Past the image's right edge the page stays blank.
+    EXPECT_EQ(page.pixel(int(3.125 * (1000 - 768)) + 4, 10), qRgb(255, 255, 255));
 }
 
 TEST_F(PrintView, TinyImageStillPrintsOnePage) {
