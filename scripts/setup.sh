@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth procps
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "shell/MainFrm.h"
 #include "shell/ProgressDialog.h"
 #include "shell/SplashWindow.h"
+#include "shell/ViewDialogs.h"
 #include "view/ParallaxisView.h"
 
 namespace {
@@ -140,6 +141,7 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
     }
     CSplashWindow::ShowSplash(nullptr);
     SetLoadProgressFactory(&MakeProgressDialog);
+    InstallViewDialogs();
 
     const QString modulePath = QCoreApplication::applicationFilePath();
     const int slash = modulePath.lastIndexOf(QLatin1Char('/'));

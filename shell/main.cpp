@@ -25,14 +25,36 @@ void OnTerminateSignal(int) {
 }
 
 // A modal dialog or message box runs its own loop: closing it as Cancel lets start-up or the
-// command that opened it go on to the normal shutdown.
-void CancelModalWindows() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
-            dialog->reject();
+// command that opened it go on to the normal shutdown. Once a stop is asked for, a dialog
+// that opens later is cancelled as it shows, so none can hold the shutdown up.
+class CModalCanceller : public QObject {
+public:
+    using QObject::QObject;
+
+    static void CancelModalWindows() {
+        static auto* canceller = [] {
+            auto* filter = new CModalCanceller(qApp);
+            qApp->installEventFilter(filter);
+            return filter;
+        }();
+        Q_UNUSED(canceller);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+                dialog->reject();
+            }
         }
     }
-}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
 
 // SIGTERM and SIGINT end the program the normal way: the main window closes, the document
 // is closed and the recent-file list written.
@@ -44,7 +66,7 @@ void EndOnTerminateSignals(CParallaxisApp& theApp) {
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&theApp] {
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
-        CancelModalWindows();
+        CModalCanceller::CancelModalWindows();
         if (CMainFrame* frame = theApp.GetMainFrame(); frame && frame->isVisible()) {
             frame->close();
         } else {

@@ -1,5 +1,7 @@
 #include "view/ParallaxisView.h"
 
+#include <cstring>
+
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
 #include "platform/Profile.h"
@@ -193,5 +195,20 @@ void CParallaxisView::WriteColorSetting(COLORREF color, const char* name) const 
 void CParallaxisView::SetDefaultColors() {
     for (const ColorKey& key : kColorKeys) {
         key.member(*this) = key.defaultColor;
+    }
+}
+
+COLORREF* CParallaxisView::FindColorSetting(const char* name) {
+    for (const ColorKey& key : kColorKeys) {
+        if (std::strcmp(key.name, name) == 0) {
+            return &key.member(*this);
+        }
+    }
+    return nullptr;
+}
+
+void CParallaxisView::WriteColorSettings() {
+    for (const ColorKey& key : kColorKeys) {
+        WriteColorSetting(key.member(*this), key.name);
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/WinTypes.h"
 #include "view/ProjectedPoint.h"
 
+class CCmdUI;
 class CParallaxisDoc;
 class CDrawingSurface;
 class IViewpointControls;
@@ -53,6 +54,10 @@ public:
     COLORREF ReadColorSetting(const char* name, COLORREF defaultColor) const;
     void WriteColorSetting(COLORREF color, const char* name) const;
     void SetDefaultColors();
+    // The colour member kept under `name` in section "Color"; null for no such name.
+    COLORREF* FindColorSetting(const char* name);
+    // Every colour, in the order the constructor reads them.
+    void WriteColorSettings();
 
     // Viewpoint (Viewpoint.cpp).
     void ComputeEyePositions();
@@ -125,6 +130,25 @@ public:
     void SetViewpointControls();
     void SuspendDetail();
     void RestoreDetail();
+
+    // Colour, font and settings-dialog commands (SettingsCommands.cpp); each returns whether
+    // the view changed.
+    bool OnSetTheLimit();
+    void OnUpdateSetTheLimit(CCmdUI* pCmdUI);
+    bool OnSetScaleFactor();
+    bool OnSetViewAngle();
+    void OnUpdateSetViewAngle(CCmdUI* pCmdUI);
+    bool OnSetEyeSeparation();
+    void OnUpdateSetEyeSeparation(CCmdUI* pCmdUI);
+    bool OnSetCoordOrigin();
+    bool OnSetExclusionDistance();
+    bool OnSetColor(int id);       // the colour commands but the spectral classes'
+    bool OnSetClassColor(int id);  // the range of the eight spectral classes
+    bool OnResetToDefaultColors();
+    bool OnSetNameFont();
+    bool OnSetCoordFont();
+    COLORREF PickColor(COLORREF initial);
+    void PickFont(std::unique_ptr<QFont>& font, const COLORREF* color);
 
     // Printing (PrintCommands.cpp) and BMP export (SaveBmpCommand.cpp).
     bool OnPreparePrinting(CPrintInfo* pInfo) override;

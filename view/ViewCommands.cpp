@@ -4,6 +4,7 @@
 #include "view/DisplayCommands.h"
 #include "view/ParallaxisView.h"
 #include "view/PrintCommands.h"
+#include "view/SettingsCommands.h"
 #include "view/ViewpointPolls.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // The view's tables besides the display commands, one per role, in binding order.
 constexpr std::span<const ViewCommand> (*const kCommandTables[])() = {
     &ViewpointControlCommands,
+    &SettingsDialogCommands,
     &PrintAndExportCommands,
 };
 

@@ -22,6 +22,18 @@ fail() {
     exit 1
 }
 
+# Waits until the program under `timeout` catches SIGTERM (bit 15 of its caught-signal mask),
+# then a moment more for its window or dialog, so a loaded machine cannot make the stop early.
+wait_for_handler() {
+    for _ in $(seq 200); do
+        child=$(pgrep -P "$1" | head -n 1 || true)
+        mask=$(awk '/^SigCgt:/ {print $2}' "/proc/${child:-0}/status" 2>/dev/null || true)
+        [ -n "$mask" ] && (( (16#$mask >> 14) & 1 )) && break
+        sleep 0.1
+    done
+    sleep 2
+}
+
 # A screen large enough that the part of the flat map around the origin is in the window.
 Xvfb -displayfd 3 -screen 0 3000x3000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -77,7 +89,7 @@ tail -c +"$((header + 1))" "$shot" | od -An -v -tu1 -w3 |
 rm -f "$XDG_CONFIG_HOME/Larkspire/Parallaxis.conf"
 timeout 60 "$program" "$stars" >"$work/run2.log" 2>&1 &
 run_pid=$!
-sleep 3
+wait_for_handler "$run_pid"
 kill -TERM "$run_pid"
 status=0
 wait "$run_pid" || status=$?
@@ -93,7 +105,7 @@ for args in "" "$work/missing.str"; do
     # shellcheck disable=SC2086
     timeout 60 "$program" $args >"$work/run3.log" 2>&1 &
     run_pid=$!
-    sleep 3
+    wait_for_handler "$run_pid"
     kill -TERM "$run_pid"
     status=0
     wait "$run_pid" || status=$?

@@ -100,6 +100,9 @@ TEST_F(FrameMenusTest, PicturesChecksAndRadioDotsAsTheUpdateHandlersSetThem) {
     map.OnUpdate(ID_VIEW_SHOWNAMES, [](CCmdUI* ui) { ui->SetCheck(1); });
     map.OnUpdate(ID_VIEW_FLATVIEW, [](CCmdUI* ui) { ui->SetRadio(true); });
     map.OnUpdate(ID_COLOR_RESETTODEFAULTCOLORS, [](CCmdUI* ui) { ui->SetRadio(true); });
+    for (int id : {ID_COLOR_SETNAMECOLOR, ID_COLOR_SETBACKGROUNDCOLOR}) {
+        map.OnUpdate(id, [](CCmdUI* ui) { ui->Enable(false); });
+    }
     // The view's own handlers answer first for its commands: names on, lines off, flat mode.
     frame.GetView()->m_showNames = 1;
     frame.GetView()->m_showLines = 0;

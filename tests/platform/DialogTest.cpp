@@ -12,6 +12,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogUnits.h"
 #include "res/ResourceIds.h"
+#include "tests/fixtures/DialogHookScope.h"
 
 namespace {
 
@@ -50,15 +51,6 @@ public:
 px::DialogTemplate Template(int pointSize) {
     return {100, "Test Dialog", 180, 45, "Sans Serif", pointSize, kControls};
 }
-
-class DialogHookScope {
-public:
-    explicit DialogHookScope(px::DialogHook hook) : previous_(px::SetDialogHook(std::move(hook))) {}
-    ~DialogHookScope() { px::SetDialogHook(std::move(previous_)); }
-
-private:
-    px::DialogHook previous_;
-};
 
 }  // namespace
 
