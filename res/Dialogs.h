@@ -105,6 +105,21 @@ inline constexpr ControlTemplate kResetColorControls[] = {
 inline constexpr DialogTemplate kResetColor{
     IDD_RESETCOLOR, "Are You Sure?", 234, 96, kDialogFont, kDialogPointSize, kResetColorControls};
 
+// Line Wizard: OK comes first in tab order, so it takes the focus when the dialog opens.
+inline constexpr ControlTemplate kLineWizardControls[] = {
+    {IDOK, ControlKind::DefPushButton, "OK", 320, 11, 40, 24},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 363, 11, 40, 24},
+    {IDC_ADD_LINE_LIMIT, ControlKind::PushButton, "Add Line Limit", 34, 11, 76, 24},
+    {IDC_LINE_LIMIT_EDIT, ControlKind::Edit, "", 114, 13, 28, 12},
+    {-1, ControlKind::Static, "Line Limit", 113, 26, 30, 8},
+    {IDC_ADD_CLOSEST_NEIGHBOR, ControlKind::PushButton, "Add Closest Neighbor", 148, 11, 81, 24},
+    {IDC_CLEAR_ALL, ControlKind::PushButton, "Clear All", 234, 11, 60, 24},
+    {-1, ControlKind::Icon, kMainIcon, 3, 10, 18, 20, kStyleSunken},
+    {IDC_GRID_PLACEHOLDER, ControlKind::Static, "Static", 5, 41, 398, 258, kStyleSunken},
+};
+inline constexpr DialogTemplate kLineWizard = {
+    IDD_LINEWIZARD, "Line Wizard", 410, 305, kDialogFont, kDialogPointSize, kLineWizardControls};
+
 // About box: the splash picture with the program's icon on it, the version and legal lines
 // (filled from the version resource when it can be read), OK and the two links.
 inline constexpr ControlTemplate kAboutBoxControls[] = {

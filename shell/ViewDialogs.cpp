@@ -1,6 +1,7 @@
 #include "shell/ViewDialogs.h"
 
 #include "res/ResourceIds.h"
+#include "shell/LineWizardDialog.h"
 #include "shell/SettingsDialogs.h"
 
 namespace {
@@ -55,6 +56,22 @@ std::optional<Vector3> CViewDialogs::EditOrigin(const Vector3& origin, const CPa
 bool CViewDialogs::ConfirmResetColors() {
     CResetColorDialog dialog;
     return dialog.DoModal() == IDOK;
+}
+
+std::optional<LineWizardChoice> CViewDialogs::RunLineWizard(CParallaxisDoc* doc,
+                                                            CParallaxisView* view,
+                                                            const std::vector<CStarLine>* lineList,
+                                                            double lineLimit) {
+    CLineWizardDialog dialog;
+    dialog.m_pDoc = doc;
+    dialog.m_pLineList = lineList;
+    dialog.m_lineLimit = lineLimit;
+    dialog.m_pView = view;
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    // The grid's cells are read while the dialog object still lives.
+    return LineWizardChoice{dialog.m_lineLimit, dialog.CheckedCells()};
 }
 
 void InstallViewDialogs() {

@@ -13,6 +13,9 @@ public:
     std::optional<Vector3> EditOrigin(const Vector3& origin, const CParallaxisDoc* doc,
                                       short coordType) override;
     bool ConfirmResetColors() override;
+    std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc* doc, CParallaxisView* view,
+                                                  const std::vector<CStarLine>* lineList,
+                                                  double lineLimit) override;
 };
 
 // Start-up installs the shell's dialogs for the view (they live for the run).

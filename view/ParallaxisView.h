@@ -87,6 +87,12 @@ public:
     void BuildClosestNeighborLines();
     int IsStarShown(int index) const;
 
+    // Hand-picked lines (CustomLines.cpp). True when the Line Wizard ended with OK.
+    bool OnSetCustomized();
+    void OnUpdateSetCustomized(CCmdUI* pCmdUI);
+    void OnCustomizedLines();
+    void OnUpdateCustomizedLines(CCmdUI* pCmdUI);
+
     // Render pass and layers (Render.cpp, Stars.cpp, LinesOnScreen.cpp, Overlays.cpp,
     // FlatGrid.cpp).
     void RenderImage();

@@ -1,6 +1,7 @@
 #include "view/ViewCommands.h"
 
 #include "platform/CommandRouting.h"
+#include "view/CustomLines.h"
 #include "view/DisplayCommands.h"
 #include "view/ParallaxisView.h"
 #include "view/PrintCommands.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr std::span<const ViewCommand> (*const kCommandTables[])() = {
     &ViewpointControlCommands,
     &SettingsDialogCommands,
+    &CustomLineCommands,
     &PrintAndExportCommands,
 };
 

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "catalogue/StarLine.h"
 #include "catalogue/Vector3.h"
+#include "view/LineWizardChoice.h"
 
 class CParallaxisDoc;
+class CParallaxisView;
 
 // The dialogs the view's commands open. They belong to the shell, above the view: the shell
 // implements this and installs it at start-up. Each runs its dialog modally on the value given
@@ -23,6 +27,11 @@ public:
     virtual std::optional<Vector3> EditOrigin(const Vector3& origin, const CParallaxisDoc* doc,
                                               short coordType) = 0;
     virtual bool ConfirmResetColors() = 0;
+    // The Line Wizard over the view's line set and limit; it pre-checks the pairs of the set.
+    virtual std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc* doc,
+                                                          CParallaxisView* view,
+                                                          const std::vector<CStarLine>* lineList,
+                                                          double lineLimit) = 0;
 };
 
 // The installed dialogs; null before start-up installs them, and then no dialog opens.

@@ -38,6 +38,10 @@ public:
         Record("reset", 0);
         return answer.has_value();
     }
+    std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc*, CParallaxisView*,
+                                                  const std::vector<CStarLine>*, double) override {
+        return std::nullopt;
+    }
 
     std::optional<double> answer;
     std::optional<Vector3> origin_;

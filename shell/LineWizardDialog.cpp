@@ -1,0 +1,90 @@
+#include "shell/LineWizardDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/DDX.h"
+#include "res/Dialogs.h"
+#include "res/ResourceIds.h"
+
+namespace {
+
+constexpr double kMinLineLimit = 0.0;
+constexpr double kMaxLineLimit = 10000.0;
+constexpr const char* kLineLimitLabel = "Line Limit";
+
+}  // namespace
+
+CLineWizardDialog::CLineWizardDialog(QWidget* parent) : CDialog(px::dialogs::kLineWizard, parent) {
+    const struct {
+        int id;
+        void (CLineWizardDialog::*handler)();
+    } buttons[] = {
+        {IDC_ADD_LINE_LIMIT, &CLineWizardDialog::OnAddLineLimit},
+        {IDC_ADD_CLOSEST_NEIGHBOR, &CLineWizardDialog::OnAddClosestNeighbor},
+        {IDC_CLEAR_ALL, &CLineWizardDialog::OnClearAll},
+    };
+    for (const auto& button : buttons) {
+        connect(Item<QPushButton>(button.id), &QPushButton::clicked, this,
+                [this, handler = button.handler] { (this->*handler)(); });
+    }
+}
+
+bool CLineWizardDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    KeepLabelOnOneLine();
+    m_grid.m_pDoc = m_pDoc;
+    m_grid.m_pLineList = m_pLineList;
+    m_grid.m_pView = m_pView;
+    m_grid.AttachGrid(GetDlgItem(IDC_GRID_PLACEHOLDER));
+    return true;
+}
+
+// The label under the edit is narrower than its text in the fonts that stand in for the
+// dialog font: it keeps its centre and one line instead of wrapping out of sight.
+void CLineWizardDialog::KeepLabelOnOneLine() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->text() == QLatin1String(kLineLimitLabel)) {
+            QRect r = label->geometry();
+            label->setWordWrap(false);
+            const int width = std::max(r.width(), label->sizeHint().width());
+            r.adjust((r.width() - width) / 2, 0, 0, 0);
+            r.setWidth(width);
+            label->setGeometry(r);
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        }
+    }
+}
+
+void CLineWizardDialog::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_LINE_LIMIT_EDIT, m_lineLimit);
+    DDV_MinMaxDouble(pDX, m_lineLimit, kMinLineLimit, kMaxLineLimit);
+}
+
+void CLineWizardDialog::OnAddLineLimit() {
+    if (UpdateData(true)) {
+        m_grid.AddLinesWithinLimit(m_lineLimit);
+    }
+}
+
+void CLineWizardDialog::OnAddClosestNeighbor() {
+    m_grid.AddClosestNeighborLines();
+}
+
+void CLineWizardDialog::OnClearAll() {
+    m_grid.ClearAllLines();
+}
+
+std::vector<std::pair<int, int>> CLineWizardDialog::CheckedCells() const {
+    // A cell the store does not hold has no number, so the stored ones are all there is to walk.
+    std::vector<std::pair<int, int>> checked;
+    CUGCell cell;
+    for (const auto& [col, row] : m_grid.GetStoredBodyCells()) {
+        m_grid.GetCell(col, row, &cell);
+        if (cell.GetCellType() == m_grid.m_checkTypeIndex && cell.GetNumber() == 1.0) {
+            checked.emplace_back(col, static_cast<int>(row));
+        }
+    }
+    return checked;
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/Profile.h"
+#include "res/ResourceIds.h"
+#include "shell/LineWizardDialog.h"
+#include "shell/ViewDialogs.h"
+#include "tests/fixtures/DialogHookScope.h"
+#include "tests/fixtures/ReportCapture.h"
+#include "tests/view/ViewTestSupport.h"
+
+namespace {
+
+// The view's "Set Customized" with the real dialog, driven by a script instead of a modal loop.
+class LineWizard : public testing::Test {
+protected:
+    LineWizard() {
+        previousDialogs = SetViewDialogs(&dialogs);
+        for (double x : {0.0, 1.0, 3.0, 7.0}) {
+            v.AddStar({x, 0, 0});
+        }
+        v.view.m_lineLimit = 2.0;
+        px::WriteProfileInt("Settings", "LineLimit", 20);
+    }
+    ~LineWizard() override { SetViewDialogs(previousDialogs); }
+
+    static void Check(CLineWizardDialog& d, int col, int row) {
+        CUGCell cell;
+        d.m_grid.GetCell(col, row, &cell);
+        cell.SetNumber(1.0);
+        d.m_grid.SetCell(col, row, &cell);
+    }
+    static void Type(CLineWizardDialog& d, const QString& text) {
+        d.Item<QLineEdit>(IDC_LINE_LIMIT_EDIT)->setText(text);
+    }
+    static void Press(CLineWizardDialog& d, int id) { d.Item<QPushButton>(id)->click(); }
+    static int CheckedCount(const CLineWizardDialog& d) {
+        return static_cast<int>(d.CheckedCells().size());
+    }
+
+    ViewWithDoc v;
+    std::function<void(CLineWizardDialog&)> script;
+    QString shownText;
+    CViewDialogs dialogs;
+    IViewDialogs* previousDialogs = nullptr;
+    DialogHookScope hook{[this](CDialog& dialog) {
+        auto& wizard = dynamic_cast<CLineWizardDialog&>(dialog);
+        shownText = wizard.Item<QLineEdit>(IDC_LINE_LIMIT_EDIT)->text();
+        script(wizard);
+        return wizard.Result() ? wizard.Result() : IDCANCEL;
+    }};
+};
+
+TEST_F(LineWizard, OkReadsTheCheckedCellsBackByRowThenColumn) {
+    script = [](CLineWizardDialog& d) {
+        Check(d, 0, 1);  // stars 1 and 3
+        Check(d, 1, 0);  // stars 0 and 2
+        Check(d, 0, 0);  // stars 0 and 3
+        d.OnOK();
+    };
+    v.view.OnSetCustomized();
+    EXPECT_EQ(shownText, "2");
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}, {0, 2, 3.0}, {1, 3, 6.0}}));
+}
+
+TEST_F(LineWizard, PreCheckedLinesComeBackLowerStarFirstAndLinesToHiddenStarsAreDropped) {
+    v.AddStar({9, 0, 0}, 0);  // star 4, of a hidden class
+    v.view.m_showClass[0] = 0;
+    v.view.m_lineSet = {{3, 1, 6.0}, {0, 2, 3.0}, {4, 0, 9.0}, {2, 2, 0.0}};
+    script = [](CLineWizardDialog& d) { d.OnOK(); };
+    v.view.OnSetCustomized();
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 2, 3.0}, {1, 3, 6.0}}));
+}
+
+TEST_F(LineWizard, TheButtonsFillAndClearTheGrid) {
+    v.view.m_lineSet = {{0, 3, 7.0}};
+    script = [](CLineWizardDialog& d) {
+        Type(d, "2");
+        Press(d, IDC_ADD_LINE_LIMIT);  // 0-1 and 1-2 are 1 and 2 apart; 0-3 stays
+        EXPECT_EQ(CheckedCount(d), 3);
+        Type(d, "letters");  // the other two buttons do not read the edit
+        Press(d, IDC_CLEAR_ALL);
+        EXPECT_EQ(CheckedCount(d), 0);
+        Press(d, IDC_ADD_CLOSEST_NEIGHBOR);  // 0-1, 1-0, 2-1, 3-2
+        EXPECT_EQ(CheckedCount(d), 3);
+        d.OnCancel();
+    };
+    ReportCapture reports;
+    v.view.OnSetCustomized();
+    EXPECT_TRUE(reports.messages.empty());
+    // Cancel discards it all.
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}}));
+    EXPECT_EQ(v.view.m_lineLimit, 2.0);
+    EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), 20);
+}
+
+TEST_F(LineWizard, ALimitIsKeptAsTypedAndWrittenInTenths) {
+    script = [](CLineWizardDialog& d) {
+        Type(d, " 2.55\t");
+        d.OnOK();
+    };
+    v.view.OnSetCustomized();
+    EXPECT_EQ(v.view.m_lineLimit, 2.55);
+    EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), 25);
+}
+
+TEST_F(LineWizard, RefusedLimitsShowTheMessageChangeNoCellAndKeepTheDialogOpen) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case c :
+         {Case{"10000.5", "Please enter a number between 0 and 10000."},
+          Case{"-1", "Please enter a number between 0 and 10000."},
+          Case{"abc", "Please enter a number."}, Case{"", "Please enter a number."}}) {
+        v.view.m_lineSet = {{0, 1, 1.0}};
+        int stillOpen = -1;
+        int checkedAfter = -1;
+        script = [&](CLineWizardDialog& d) {
+            Type(d, c.text);
+            Press(d, IDC_ADD_LINE_LIMIT);
+            checkedAfter = CheckedCount(d);
+            d.OnOK();
+            stillOpen = d.Result() == 0;
+            d.OnCancel();
+        };
+        ReportCapture reports;
+        v.view.OnSetCustomized();
+        ASSERT_EQ(reports.messages.size(), 2u) << c.text;
+        EXPECT_EQ(reports.messages[0].text, c.message);
+        EXPECT_EQ(reports.messages[1].text, c.message);
+        EXPECT_EQ(checkedAfter, 1) << c.text;
+        EXPECT_EQ(stillOpen, 1) << c.text;
+        EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 1, 1.0}}));
+        EXPECT_EQ(v.view.m_lineLimit, 2.0);
+        EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), 20);
+    }
+}
+
+TEST_F(LineWizard, TheLimitShowsWithFifteenDigitsAndOutOfRangeWithoutAMessage) {
+    for (const auto& [limit, text] : {std::pair{2.5, "2.5"}, {0.1, "0.1"}, {12345.0, "12345"}}) {
+        v.view.m_lineLimit = limit;
+        script = [](CLineWizardDialog& d) { d.OnCancel(); };
+        v.view.OnSetCustomized();
+        EXPECT_EQ(shownText, text);
+    }
+}
+
+}  // namespace
