@@ -24,7 +24,8 @@ void CParallaxisView::OnSaveScreenAsBmpFile() {
     }
     const BITMAP description{m_imageRect.width(), m_imageRect.height(), 1, ScreenBitsPerPixel()};
     const std::unique_ptr<BITMAPINFO> info = MakeBitmapInfo(description);
-    // The image as last rendered, held while it is written.
-    const QImage copy = m_pImageBitmap ? m_pImageBitmap->copy(m_imageRect) : QImage();
-    WriteBmpFile(*path, *info, ImageBands(copy));
+    // The image as last rendered, shared (not copied) while it is written band by band:
+    // nothing draws into it meanwhile.
+    const QImage picture = m_pImageBitmap ? *m_pImageBitmap : QImage();
+    WriteBmpFile(*path, *info, ImageBands(picture));
 }
