@@ -158,3 +158,30 @@ void BM_SurfaceLabelsFirstTime(benchmark::State& state) {
 BENCHMARK(BM_SurfaceLabelsFirstTime);
 
 }  // namespace
+
+namespace {
+
+// Labels never drawn before: 1000 distinct star names shaped and drawn on a fresh surface,
+// as a scroll onto a new part of a map with names on asks for.
+void BM_SurfaceFirstLabels(benchmark::State& state) {
+    QImage image = CDrawingSurface::CreateColorBitmap(1024, 768);
+    QFont font(QStringLiteral("arial"));
+    font.setPointSize(8);
+    std::vector<QString> names;
+    for (int i = 0; i < 1000; ++i) {
+        names.push_back(QStringLiteral("HIP %1").arg(100000 + i * 7));
+    }
+    for (auto _ : state) {
+        CDrawingSurface dc(&image);
+        dc.SelectFont(font);
+        dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        dc.SetBkMode(TRANSPARENT);
+        for (int i = 0; i < 1000; ++i) {
+            dc.TextOut(dc.PrepareText(names[i]).Text().size() + (i * 37) % 1000, (i * 53) % 760,
+                       names[i]);
+        }
+    }
+}
+BENCHMARK(BM_SurfaceFirstLabels)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -214,7 +214,15 @@ bool ClipEnd(double& x, double& y, double ox, double oy, double left, double top
 // --- Images -------------------------------------------------------------------------------
 
 QImage* CDrawingSurface::SelectBitmap(QImage* image) {
+    const QSize size = image ? image->size() : QSize();
+    return SelectPart(image, QPoint(0, 0), size);
+}
+
+QImage* CDrawingSurface::SelectPart(QImage* image, const QPoint& partOrigin,
+                                    const QSize& pictureSize) {
     QImage* previous = m_image;
+    m_partOrigin = partOrigin;
+    m_pictureSize = pictureSize;
     m_image = image;
     m_metrics.clear();
     m_font = {};
@@ -271,8 +279,8 @@ std::uint8_t* CDrawingSurface::Bits() {
     return m_bits;
 }
 
-CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
-    DeviceRect r{0, 0, Width(), Height()};
+CDrawingSurface::DeviceRect CDrawingSurface::PictureDrawableRect() const {
+    DeviceRect r{0, 0, m_pictureSize.width(), m_pictureSize.height()};
     if (m_state.clip) {
         const QRect& c = *m_state.clip;
         r.left = std::max(r.left, c.left());
@@ -281,6 +289,14 @@ CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
         r.bottom = std::min(r.bottom, c.top() + c.height());
     }
     return r;
+}
+
+CDrawingSurface::DeviceRect CDrawingSurface::DrawableRect() const {
+    const DeviceRect p = PictureDrawableRect();
+    const int x = m_partOrigin.x();
+    const int y = m_partOrigin.y();
+    return {std::max(0, p.left - x), std::max(0, p.top - y), std::min(Width(), p.right - x),
+            std::min(Height(), p.bottom - y)};
 }
 
 // --- State --------------------------------------------------------------------------------
@@ -332,6 +348,22 @@ QPoint CDrawingSurface::SetViewportOrg(int x, int y) {
     return std::exchange(m_state.viewportOrg, QPoint(x, y));
 }
 
+QRect CDrawingSurface::GetDrawableArea() const {
+    const DeviceRect r = DrawableRect();
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return {};
+    }
+    const i64 x = OrgX();
+    const i64 y = OrgY();
+    return QRect(static_cast<int>(r.left - x), static_cast<int>(r.top - y), r.right - r.left,
+                 r.bottom - r.top);
+}
+
+void CDrawingSurface::ResetState() {
+    SelectFont(QFont());
+    m_state = State{};
+}
+
 int CDrawingSurface::SaveDC() {
     m_saved.push_back(m_state);
     return static_cast<int>(m_saved.size());
@@ -360,8 +392,8 @@ QPoint CDrawingSurface::MoveTo(int x, int y) {
 }
 
 void CDrawingSurface::LineTo(int x, int y) {
-    const i64 vx = m_state.viewportOrg.x();
-    const i64 vy = m_state.viewportOrg.y();
+    const i64 vx = OrgX();
+    const i64 vy = OrgY();
     DrawLine64(m_state.curX + vx, m_state.curY + vy, x + vx, y + vy);
     m_state.curX = x;
     m_state.curY = y;
@@ -394,17 +426,22 @@ void CDrawingSurface::DrawLineD(double x0, double y0, double x1, double y1, COLO
     SelectPen(previous);
 }
 
+// Takes picture coordinates, so that a part of the picture decides and rounds exactly as the
+// whole picture does; the part's origin is taken off in integers.
 void CDrawingSurface::DrawLineClippedD(double x0, double y0, double x1, double y1) {
     const double limit = kExactLimit;
+    const i64 px = m_partOrigin.x();
+    const i64 py = m_partOrigin.y();
     if (std::fabs(x0) <= limit && std::fabs(y0) <= limit && std::fabs(x1) <= limit &&
         std::fabs(y1) <= limit) {
-        DrawLine64(static_cast<i64>(x0), static_cast<i64>(y0), static_cast<i64>(x1),
-                   static_cast<i64>(y1));
+        DrawLine64(static_cast<i64>(x0) - px, static_cast<i64>(y0) - py, static_cast<i64>(x1) - px,
+                   static_cast<i64>(y1) - py);
         return;
     }
-    // Far ends: clip in floating point to a box just outside the drawable area, then rasterise
-    // the rest exactly. The end pixel then lies outside the box, so leaving it out is harmless.
-    const DeviceRect r = DrawableRect();
+    // Far ends: clip in floating point to a box just outside the picture's drawable area, then
+    // rasterise the rest exactly. The end pixel then lies outside the box, so leaving it out is
+    // harmless.
+    const DeviceRect r = PictureDrawableRect();
     if (r.left >= r.right || r.top >= r.bottom) {
         return;
     }
@@ -417,7 +454,8 @@ void CDrawingSurface::DrawLineClippedD(double x0, double y0, double x1, double y
         !ClipEnd(x1, y1, ox0, oy0, left, top, right, bottom)) {
         return;
     }
-    DrawLine64(std::llround(x0), std::llround(y0), std::llround(x1), std::llround(y1));
+    DrawLine64(std::llround(x0) - px, std::llround(y0) - py, std::llround(x1) - px,
+               std::llround(y1) - py);
 }
 
 // Pixel k of a line with major extent b and minor extent a (0 <= a <= b, b > 0) lies at major
@@ -584,8 +622,8 @@ void CDrawingSurface::PlotEllipse(int left, int top, int right, int bottom, bool
     if (top > bottom) {
         std::swap(top, bottom);
     }
-    const i64 l = left + static_cast<i64>(m_state.viewportOrg.x());
-    const i64 t = top + static_cast<i64>(m_state.viewportOrg.y());
+    const i64 l = left + OrgX();
+    const i64 t = top + OrgY();
     const i64 w = static_cast<i64>(right) - left;
     const i64 h = static_cast<i64>(bottom) - top;
     if (w <= 0 || h <= 0) {
@@ -643,15 +681,24 @@ void CDrawingSurface::PlotEllipse(int left, int top, int right, int bottom, bool
 
 void CDrawingSurface::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
     SetBkColor(color);
+    if (cx <= 0 || cy <= 0) {
+        return;
+    }
+    const i64 left = static_cast<i64>(x) + OrgX();
+    const i64 top = static_cast<i64>(y) + OrgY();
+    FillImageRect(left, top, left + cx, top + cy, color);
+}
+
+void CDrawingSurface::FillImageRect(i64 left, i64 top, i64 right, i64 bottom, COLORREF color) {
     std::uint8_t* bits = Bits();
-    if (!bits || cx <= 0 || cy <= 0) {
+    if (!bits) {
         return;
     }
     const DeviceRect r = DrawableRect();
-    const i64 left = std::max<i64>(r.left, static_cast<i64>(x) + m_state.viewportOrg.x());
-    const i64 top = std::max<i64>(r.top, static_cast<i64>(y) + m_state.viewportOrg.y());
-    const i64 right = std::min<i64>(r.right, static_cast<i64>(x) + m_state.viewportOrg.x() + cx);
-    const i64 bottom = std::min<i64>(r.bottom, static_cast<i64>(y) + m_state.viewportOrg.y() + cy);
+    left = std::max<i64>(left, r.left);
+    top = std::max<i64>(top, r.top);
+    right = std::min<i64>(right, r.right);
+    bottom = std::min<i64>(bottom, r.bottom);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -675,8 +722,8 @@ COLORREF CDrawingSurface::GetPixel(int x, int y) const {
     if (!m_image || m_image->isNull()) {
         return CLR_INVALID;
     }
-    const i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
-    const i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    const i64 dx = static_cast<i64>(x) + OrgX();
+    const i64 dy = static_cast<i64>(y) + OrgY();
     if (dx < 0 || dy < 0 || dx >= Width() || dy >= Height()) {
         return CLR_INVALID;
     }
@@ -692,8 +739,8 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
     if (!bits) {
         return;
     }
-    const i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
-    const i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    const i64 dx = static_cast<i64>(x) + OrgX();
+    const i64 dy = static_cast<i64>(y) + OrgY();
     const DeviceRect r = DrawableRect();
     if (dx < r.left || dy < r.top || dx >= r.right || dy >= r.bottom) {
         return;
@@ -744,6 +791,8 @@ struct CDrawingSurface::TextCache {
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
     QImage scratch;
+    QFont drawFont;  // the font last drawn with, without antialiasing
+    std::uint64_t drawSerial = 0;
     // Small masks are carved from shared blocks in the order they are made, so that labels
     // drawn in that order read their ink as one stream.
     static constexpr std::size_t kBlockWords = 8192;
@@ -789,7 +838,13 @@ struct CDrawingSurface::TextCache {
         if (it != masks.end()) {
             return it->second;
         }
-        Mask mask = Render(font, fm, text);
+        if (drawSerial != serial) {
+            // Made once per font: a font changed per text would be looked up anew each time.
+            drawFont = font;
+            drawFont.setStyleStrategy(QFont::NoAntialias);
+            drawSerial = serial;
+        }
+        Mask mask = Render(drawFont, fm, text);
         mask.font = serial;
         const std::size_t size =
             static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
@@ -827,9 +882,7 @@ struct CDrawingSurface::TextCache {
             QPainter painter(&scratch);
             painter.setClipRect(0, 0, w, h);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
-            QFont drawFont = font;
-            drawFont.setStyleStrategy(QFont::NoAntialias);
-            painter.setFont(drawFont);
+            painter.setFont(font);
             painter.setPen(Qt::white);
             painter.drawText(QPoint(mx, my + ascent), text);
         }
@@ -984,8 +1037,8 @@ void CDrawingSurface::DrawMask(int x, int y, const CPreparedText::Mask& mask,
     const int ascent = font.ascent;
     const int descent = font.descent;
     const i64 width = mask.advance;
-    i64 left = static_cast<i64>(x) + m_state.viewportOrg.x();
-    i64 base = static_cast<i64>(y) + m_state.viewportOrg.y();
+    i64 left = static_cast<i64>(x) + OrgX();
+    i64 base = static_cast<i64>(y) + OrgY();
     switch (m_state.textAlign & TA_CENTER) {
         case TA_CENTER:
             left -= width / 2;
@@ -1011,12 +1064,8 @@ void CDrawingSurface::DrawMask(int x, int y, const CPreparedText::Mask& mask,
         const i64 cellLeft = std::max<i64>(left, r.left);
         const i64 cellRight = std::min<i64>(left + width, r.right);
         if (cellLeft < cellRight) {
-            const QPoint org = SetViewportOrg(0, 0);
-            const i64 top = std::clamp<i64>(base - ascent, INT32_MIN / 2, INT32_MAX / 2);
-            FillSolidRect(static_cast<int>(cellLeft), static_cast<int>(top),
-                          static_cast<int>(cellRight - cellLeft), ascent + descent,
-                          m_state.bkColor);
-            SetViewportOrg(org);
+            const i64 top = base - ascent;
+            FillImageRect(cellLeft, top, cellRight, top + ascent + descent, m_state.bkColor);
         }
     }
     const i64 inkLeft = left + mask.left;
@@ -1101,10 +1150,10 @@ bool CDrawingSurface::BitBlt(int x, int y, int width, int height, const CDrawing
     if (width <= 0 || height <= 0) {
         return true;
     }
-    i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
-    i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
-    i64 sx = static_cast<i64>(xSrc) + source.m_state.viewportOrg.x();
-    i64 sy = static_cast<i64>(ySrc) + source.m_state.viewportOrg.y();
+    i64 dx = static_cast<i64>(x) + OrgX();
+    i64 dy = static_cast<i64>(y) + OrgY();
+    i64 sx = static_cast<i64>(xSrc) + source.OrgX();
+    i64 sy = static_cast<i64>(ySrc) + source.OrgY();
     i64 w = width;
     i64 h = height;
     // Clip against the source image, then the destination's drawable area.
@@ -1184,8 +1233,8 @@ bool CDrawingSurface::TransparentBlt(int x, int y, int width, int height, const 
         src = &converted;
     }
     const DeviceRect r = DrawableRect();
-    const i64 dx = static_cast<i64>(x) + m_state.viewportOrg.x();
-    const i64 dy = static_cast<i64>(y) + m_state.viewportOrg.y();
+    const i64 dx = static_cast<i64>(x) + OrgX();
+    const i64 dy = static_cast<i64>(y) + OrgY();
     const i64 x0 = std::max<i64>(dx, r.left);
     const i64 y0 = std::max<i64>(dy, r.top);
     const i64 x1 = std::min<i64>({dx + std::min(width, src->width()), r.right});

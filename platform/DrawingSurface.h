@@ -82,9 +82,11 @@ private:
 // CreateMonochromeBitmap, one byte per pixel holding 0 (black, bit 0) or 255 (white, bit 1).
 //
 // Logical coordinates are offset by the viewport origin; the clip rectangle is in device
-// (image) coordinates. Everything writes straight into the image; text is shaped by Qt once per
-// font and string (without antialiasing) and kept as an ink mask. With no image selected every
-// drawing call is a no-op.
+// (image) coordinates. The selected image may hold only a part of a larger picture (see
+// SelectPart): device coordinates are then the picture's, and everything drawn comes out
+// exactly as it would on the whole picture, clipped to the part. Everything writes straight into
+// the image; text is shaped by Qt once per font and string (without antialiasing) and kept as an
+// ink mask. With no image selected every drawing call is a no-op.
 class CDrawingSurface {
 public:
     CDrawingSurface();
@@ -96,6 +98,12 @@ public:
     // --- Images -------------------------------------------------------------------------
     // Selects the image to draw into (not owned; may be null); returns the previous one.
     QImage* SelectBitmap(QImage* image);
+    // Selects an image that holds the part of a picture of `pictureSize` whose top-left pixel
+    // is `partOrigin`; device coordinates and the clip stay the picture's. Returns the
+    // previous image. SelectBitmap(image) is the part at (0, 0) of a picture of its own size.
+    QImage* SelectPart(QImage* image, const QPoint& partOrigin, const QSize& pictureSize);
+    QPoint PartOrigin() const { return m_partOrigin; }
+    QSize PictureSize() const { return m_pictureSize; }
     QImage* GetBitmap() const { return m_image; }
     // Width and height of the selected image (0 when none).
     int Width() const;
@@ -133,10 +141,17 @@ public:
     // Removes the clip rectangle (selects no region): the whole image is drawable.
     void SelectNoClip();
     std::optional<QRect> GetClipRect() const { return m_state.clip; }
+    // Where drawing can still change a pixel, in logical coordinates: the clip within the
+    // selected image (or part). Empty when nothing can.
+    QRect GetDrawableArea() const;
 
     QPoint SetViewportOrg(int x, int y);
     QPoint SetViewportOrg(const QPoint& origin) { return SetViewportOrg(origin.x(), origin.y()); }
     QPoint GetViewportOrg() const { return m_state.viewportOrg; }
+
+    // Back to the state of a new surface: default font, alignment, background, colours,
+    // raster operation and pen, no clip, viewport origin (0, 0), position (0, 0).
+    void ResetState();
 
     // Saves font, alignment, background mode and colour, text colour, raster operation, pen,
     // clip, viewport origin and current position; returns the save level (1, 2, ...).
@@ -228,7 +243,16 @@ private:
         int left, top, right, bottom;  // right and bottom excluded
     };
 
+    // The drawable area in picture coordinates (picture and clip), and the same in the
+    // selected image's own pixels (also within the image).
+    DeviceRect PictureDrawableRect() const;
     DeviceRect DrawableRect() const;
+    // Logical to image pixels: the viewport origin less the part's origin.
+    std::int64_t OrgX() const { return std::int64_t{m_state.viewportOrg.x()} - m_partOrigin.x(); }
+    std::int64_t OrgY() const { return std::int64_t{m_state.viewportOrg.y()} - m_partOrigin.y(); }
+    // Fills image pixels [left, right) x [top, bottom) within the drawable area.
+    void FillImageRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                       COLORREF color);
     std::uint8_t* Bits();
     void DrawLine64(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawLineClippedD(double x0, double y0, double x1, double y1);
@@ -247,6 +271,8 @@ private:
     void DrawMask(int x, int y, const CPreparedText::Mask& mask, const FontInfo& font);
 
     QImage* m_image = nullptr;
+    QPoint m_partOrigin;
+    QSize m_pictureSize;
     bool m_mono = false;
     std::uint8_t* m_bits = nullptr;
     qsizetype m_stride = 0;

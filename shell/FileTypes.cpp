@@ -1,7 +1,8 @@
 #include "shell/FileTypes.h"
 
 #include <QDir>
-#include <QImage>
+#include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -46,7 +47,17 @@ QString IconName(const char* mimeType) {
     return QString::fromLatin1(mimeType).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
+bool HoldsAlready(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    return file.size() == contents.size() && file.open(QIODevice::ReadOnly) &&
+           file.readAll() == contents;
+}
+
+// Writes the file unless it holds these bytes already; true when it was written.
 bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
+    if (HoldsAlready(path, contents)) {
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -56,20 +67,19 @@ bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
     return file.commit();
 }
 
-void WriteIcon(const QString& resource, const QString& category, const QString& name) {
-    const QImage icon(resource);
-    if (icon.isNull()) {
-        return;
+// The built-in picture is a PNG file already: its bytes are written as they are, named by the
+// size its header gives, so nothing is decoded or encoded at start-up.
+bool WriteIcon(const QString& resource, const QString& category, const QString& name) {
+    const QSize size = QImageReader(resource).size();
+    QFile source(resource);
+    if (!size.isValid() || !source.open(QIODevice::ReadOnly)) {
+        return false;
     }
     const QString path = DataHome() + QStringLiteral("/icons/hicolor/%1x%2/%3/%4.png")
-                                          .arg(icon.width())
-                                          .arg(icon.height())
+                                          .arg(size.width())
+                                          .arg(size.height())
                                           .arg(category, name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && icon.save(&file, "PNG")) {
-        file.commit();
-    }
+    return WriteFileAtomically(path, source.readAll());
 }
 
 // Waited for (briefly), so the caches are current when the program's window appears and
@@ -144,9 +154,10 @@ QString DesktopEntryText(const QString& programPath) {
 void RegisterFileTypes(const QString& programPath) {
     const QString home = px::DataHome();
     const QString id = QLatin1String(px::kDesktopId);
-    px::WriteFileAtomically(home + QStringLiteral("/mime/packages/") + id + QStringLiteral(".xml"),
-                            px::MimePackageText().toUtf8());
-    px::WriteFileAtomically(
+    bool changed = px::WriteFileAtomically(
+        home + QStringLiteral("/mime/packages/") + id + QStringLiteral(".xml"),
+        px::MimePackageText().toUtf8());
+    changed |= px::WriteFileAtomically(
         home + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"),
         px::DesktopEntryText(programPath).toUtf8());
     // Each icon in every size the resources hold; the folder is named after the size.
@@ -164,8 +175,13 @@ void RegisterFileTypes(const QString& programPath) {
         const QString prefix = QString::fromLatin1(icon.prefix);
         for (const QString& file : images.entryList(
                  {prefix + QStringLiteral(".png"), prefix + QStringLiteral("_*.png")})) {
-            px::WriteIcon(images.filePath(file), QString::fromLatin1(icon.category), icon.name);
+            changed |=
+                px::WriteIcon(images.filePath(file), QString::fromLatin1(icon.category), icon.name);
         }
+    }
+    // Every file as it was: the caches built from them are current already.
+    if (!changed) {
+        return;
     }
     px::RunIfInstalled(QStringLiteral("update-mime-database"), home + QStringLiteral("/mime"));
     px::RunIfInstalled(QStringLiteral("update-desktop-database"),

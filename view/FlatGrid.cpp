@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,8 @@ void ForEachWholeExceptZero(double lower, double upper, double lowVisible, doubl
     });
 }
 
-// The flat frame's extents and the window of units that can reach the image.
+// The flat frame's extents and the window of units that can reach the part of the image
+// being drawn.
 struct FlatFrame {
     double xPlus, xMinus, yPlus, yMinus;
     double uLow, uHigh, vLow, vHigh;
@@ -65,16 +67,31 @@ FlatFrame MakeFlatFrame(const CParallaxisView& view, const CDrawingSurface& dc, 
     f.xMinus = view.m_axisEnd[0][1][t].x;
     f.yPlus = view.m_axisEnd[1][0][t].y;
     f.yMinus = view.m_axisEnd[1][1][t].y;
-    // Device x = ToScreenX(u) + origin x; screen y falls as v rises.
+    // Screen y falls as v rises.
     const double s = view.m_scale[view.m_scaleIndex];
-    const QPoint org = dc.GetViewportOrg();
-    const double x0 = view.ToScreenX(0.0, 0) + org.x();
-    const double y0 = view.ToScreenY(0.0) + org.y();
-    f.uLow = (-reach - x0) / s;
-    f.uHigh = (view.m_imageWidth + reach - x0) / s;
-    f.vLow = (y0 - view.m_imageHeight - reach) / s;
-    f.vHigh = (y0 + reach) / s;
+    const QRect area = dc.GetDrawableArea();
+    const double x0 = view.ToScreenX(0.0, 0);
+    const double y0 = view.ToScreenY(0.0);
+    const double left = area.left();
+    const double right = static_cast<double>(area.left()) + area.width();
+    const double top = area.top();
+    const double bottom = static_cast<double>(area.top()) + area.height();
+    f.uLow = (left - reach - x0) / s;
+    f.uHigh = (right + reach - x0) / s;
+    f.vLow = (y0 - bottom - reach) / s;
+    f.vHigh = (y0 - top + reach) / s;
     return f;
+}
+
+// Whether a centred number label can reach the area: no character is wider than twice the
+// font's widest, and no ink lies farther than the reach above or below its base line.
+bool NumberReaches(const QRect& area, int x, int y, qsizetype characters, int charReach) {
+    const qint64 half = characters * qint64(charReach) / 2 + 64;
+    constexpr int kRows = 1024;
+    return qint64(x) + half >= area.left() &&
+           qint64(x) - half < qint64(area.left()) + area.width() &&
+           qint64(y) + kRows >= area.top() &&
+           qint64(y) - kRows < qint64(area.top()) + area.height();
 }
 
 }  // namespace
@@ -133,6 +150,10 @@ void CParallaxisView::DrawFlatGrid(CDrawingSurface& dc) {
     const auto toX = [&](double u) { return ToScreenX(u, 0); };
     const auto toY = [&](double v) { return ToScreenY(v); };
 
+    // The dotted lines' gaps take the background colour: set here, so the grid does not
+    // depend on what an earlier layer or render left.
+    dc.SetBkMode(OPAQUE);
+    const COLORREF oldBk = dc.SetBkColor(m_bgColor);
     const CPen oldPen = dc.SelectPen(CPen(PS_DOT, 0, m_altColor));
     ForEachStep(0.5, lines.xMinus, lines.xPlus, lines.uLow, lines.uHigh, [&](double u) {
         dc.DrawLineD(toX(u), toY(lines.yPlus), toX(u), toY(lines.yMinus));
@@ -159,12 +180,16 @@ void CParallaxisView::DrawFlatGrid(CDrawingSurface& dc) {
     const unsigned oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
     dc.SetBkMode(OPAQUE);
     dc.SetTextColor(m_altColor);
-    const COLORREF oldBk = dc.SetBkColor(m_bgColor);
+    const QRect area = dc.GetDrawableArea();
+    const int charReach = 2 * QFontMetrics(*m_pCoordFont).maxWidth() + 2;
     const auto number = [&](double value, double x, double y) {
         int px = 0;
         int py = 0;
         if (ToPixel(x, &px) && ToPixel(y, &py)) {
-            dc.TextOut(px, py, QString::asprintf("%3.1f", value));
+            const QString text = QString::asprintf("%3.1f", value);
+            if (NumberReaches(area, px, py, text.size(), charReach)) {
+                dc.TextOut(px, py, text);
+            }
         }
     };
     ForEachWholeExceptZero(numbers.xMinus, numbers.xPlus, numbers.uLow, numbers.uHigh,

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "catalogue/ParallaxisDoc.h"
@@ -39,9 +40,10 @@ double LowerFlatScale(double s) {
     return (s > 10.0) ? s - 10.0 : s - 1.0;
 }
 
-// An image of this size, or null when it cannot be made: too wide or high for the layout's
-// 16-bit users, larger than 512 MB, refused by the test seam, or out of memory.
-std::unique_ptr<QImage> TryCreateImage(int width, int height) {
+// An image of this size, or null when it counts as one that cannot be made: too wide or high
+// for the layout's 16-bit users, more than 512 MB of pixels, or refused by the test seam. Its
+// pixels are made in parts as they are shown, so its size alone costs no memory.
+std::unique_ptr<CImageTiles> TryCreateImage(int width, int height) {
     if (width > kLargestSide || height > kLargestSide) {
         return nullptr;
     }
@@ -52,13 +54,7 @@ std::unique_ptr<QImage> TryCreateImage(int width, int height) {
         CParallaxisView::s_imageCreationFails(width, height)) {
         return nullptr;
     }
-    // A client area of no size still gets an image to select; nothing of it is shown.
-    auto image =
-        std::make_unique<QImage>(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    if (image->isNull()) {
-        return nullptr;
-    }
-    return image;
+    return std::make_unique<CImageTiles>(QSize(width, height));
 }
 
 }  // namespace
@@ -75,12 +71,11 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
         return;
     }
     if (m_pImageBitmap) {
-        m_memDC->SelectBitmap(nullptr);
         m_pImageBitmap.reset();
         m_imageRect = QRect();
     }
 
-    std::unique_ptr<QImage> image = TryCreateImage(width, height);
+    std::unique_ptr<CImageTiles> image = TryCreateImage(width, height);
     if (m_viewMode == kFlat) {
         while (!image) {
             double& s = m_scale[m_scaleIndex];
@@ -109,7 +104,6 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     }
 
     m_pImageBitmap = std::move(image);
-    m_memDC->SelectBitmap(m_pImageBitmap.get());
     m_memDC->SelectNoClip();
     m_imageRect = QRect(0, 0, width, height);
     SetScrollSizes(width, height);
@@ -117,11 +111,16 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     RenderImage();
 }
 
-void CParallaxisView::FitBitmapToMap() {
+QSize CParallaxisView::FlatImageSize() const {
     const CParallaxisDoc* doc = GetDocument();
     const QSize extent = doc ? doc->GetPlaneExtent(m_coordType) : QSize(0, 0);
     const double s = m_scale[m_scaleIndex];
-    CreateOffscreenBitmap(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
+    return QSize(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
+}
+
+void CParallaxisView::FitBitmapToMap() {
+    const QSize size = FlatImageSize();
+    CreateOffscreenBitmap(size.width(), size.height());
 }
 
 void CParallaxisView::FitBitmapToClient() {
@@ -201,11 +200,17 @@ void CParallaxisView::OnInitialUpdate() {
 void CParallaxisView::OnSize(int width, int height) {
     m_pDoc = GetDocument();
     m_clientRect = FrameClientRect(this);
-    ResizeOffscreenBitmap();
+    // A flat map does not follow the window: when its size stays, only the bars do, and the
+    // picture already made is kept.
+    if (m_viewMode == kFlat && m_pImageBitmap && FlatImageSize() == m_imageRect.size()) {
+        SetScrollSizes(m_imageRect.width(), m_imageRect.height());
+    } else {
+        ResizeOffscreenBitmap();
+    }
     RecomputeProjection();
 }
 
-void CParallaxisView::OnDraw(QPainter* pDC) {
+void CParallaxisView::OnDraw(QPainter* pDC, const QRect& exposed) {
     const QSize client = viewport()->size();
     const int W = client.width();
     const int H = client.height();
@@ -214,8 +219,23 @@ void CParallaxisView::OnDraw(QPainter* pDC) {
     const int x0 = W > w ? (W - w) / 2 : 0;
     const int y0 = H > h ? (H - h) / 2 : 0;
 
+    // Only the part of the image that falls in the exposed part of the device is copied, and
+    // only that much of it is rendered (on a printer, the part that falls on the page).
+    const QPaintDevice* device = pDC->device();
+    const QRect window = !exposed.isEmpty() ? exposed
+                         : device           ? QRect(0, 0, device->width(), device->height())
+                                            : QRect(QPoint(0, 0), client);
+    const QTransform toImage = pDC->combinedTransform().inverted();
+    QRect shown = toImage.mapRect(window).translated(-x0, -y0);
+    if (toImage.type() > QTransform::TxTranslate) {
+        shown.adjust(-1, -1, 1, 1);  // a scaled mapping rounds its edges
+    }
     if (m_pImageBitmap && w > 0 && h > 0) {
-        pDC->drawImage(QPoint(x0, y0), *m_pImageBitmap, QRect(0, 0, w, h));
+        m_pImageBitmap->Show(
+            shown, [this](const QRect& area, QImage& into) { RenderImagePart(area, into); },
+            [&](const QImage& tile, const QRect& area) {
+                pDC->drawImage(area.topLeft() + QPoint(x0, y0), tile);
+            });
     }
     // A margin runs along the whole window even while the other axis is scrolled; a page
     // being printed is not scrolled.
@@ -232,12 +252,20 @@ void CParallaxisView::OnDraw(QPainter* pDC) {
     }
 }
 
-void CParallaxisView::paintEvent(QPaintEvent*) {
+void CParallaxisView::paintEvent(QPaintEvent* event) {
     m_centreScroll = false;
     QPainter painter(viewport());
     // Scrolling shifts the copy, as the framework's scroll view shifts the origin.
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    OnDraw(&painter);
+    OnDraw(&painter, event->rect());
+    // The start-up probe (bench/) times the program to its first picture.
+    static const bool exitAfterFirstPaint =
+        qEnvironmentVariableIsSet("PARALLAXIS_EXIT_AFTER_FIRST_PAINT");
+    if (exitAfterFirstPaint && m_pImageBitmap) {
+        // Once the frame is on the screen; at once, whether or not the main loop runs yet.
+        QMetaObject::invokeMethod(
+            qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+    }
 }
 
 void CParallaxisView::resizeEvent(QResizeEvent* event) {

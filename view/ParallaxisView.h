@@ -7,8 +7,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/StarLine.h"
@@ -18,6 +20,7 @@
 #include "platform/DrawingSurface.h"
 #include "platform/PrintJob.h"
 #include "platform/WinTypes.h"
+#include "view/ImageTiles.h"
 #include "view/ProjectedPoint.h"
 
 class CCmdUI;
@@ -95,7 +98,18 @@ public:
 
     // Render pass and layers (Render.cpp, Stars.cpp, LinesOnScreen.cpp, Overlays.cpp,
     // FlatGrid.cpp).
+    // Marks the whole picture stale: its parts are drawn again when next shown or asked for.
     void RenderImage();
+    // Renders the part `area` of the whole off-screen image into `into`, pixel for pixel as a
+    // render of the whole image has it, without making the rest. `area` is in image pixels
+    // ((0, 0) is the top-left of m_imageRect) and is clipped to m_imageRect; `into` is made
+    // Format_RGB32 of the clipped size (kept when it already is, so a caller going down the
+    // image in bands reuses one buffer). False, with `into` untouched, when there is no image
+    // yet, nothing of `area` lies in it, or no memory for `into`. The view's drawing state,
+    // the cached parts and the window are not changed.
+    bool RenderImagePart(const QRect& area, QImage& into);
+    // Every layer of the picture, in order, onto a surface over (a part of) the image.
+    void DrawPicture(CDrawingSurface& dc);
     void DrawLine(CDrawingSurface& dc, double x0, double y0, double x1, double y1, COLORREF color);
     void DrawPlaneOverlaysPair(CDrawingSurface& dc);
     void DrawPlaneOverlaysAnaglyph(CDrawingSurface& dc);
@@ -116,12 +130,17 @@ public:
 
     // Off-screen image and painting (Offscreen.cpp).
     void CreateOffscreenBitmap(int width, int height);
+    // The flat mode's image size: the plane extent at the flat scale.
+    QSize FlatImageSize() const;
     void FitBitmapToMap();
     void FitBitmapToClient();
     void ResizeOffscreenBitmap();
     void OnInitialUpdate();
     void OnSize(int width, int height);
-    void OnDraw(QPainter* pDC);
+    // Copies the image, centred by the window's client area, with grey margins. `exposed` is
+    // the part of the device to cover, in device pixels; empty for all of the painter's
+    // device (a window, a page). Only the parts of the image that fall there are rendered.
+    void OnDraw(QPainter* pDC, const QRect& exposed = QRect());
     void SetScrollSizes(int width, int height);
 
     // View file (ViewSerialize.cpp).
@@ -254,12 +273,31 @@ public:
     // Off-screen image and window.
     std::unique_ptr<CDrawingSurface> m_memDC;
     int m_memDCReady = 0;
-    std::unique_ptr<QImage> m_pImageBitmap;
+    // The geometry as the last render saw it. Parts made later draw from it, so that a
+    // projection or axis ends recomputed after a render (which shows them only at the next
+    // one) cannot give one picture parts of two scenes.
+    struct RenderedGeometry {
+        bool stereo = false;  // the projected lists are kept only for the stereo modes
+        std::vector<ProjectedPoint> projectedStars[2];
+        std::vector<ProjectedPoint> projectedFeet[2];
+        ProjectedPoint projectedOrigin[2];
+        ProjectedPoint projectedAxisEnd[3][2][2];
+        ProjectedPoint projectedPlaneCorner[3][4][2];
+        Vector3 axisEnd[3][2][2];
+    };
+    RenderedGeometry m_renderedGeometry;
+    // Exchanges the view's geometry with the one kept for the render.
+    void SwapRenderedGeometry();
+    // The image at its full size, its pixels made in parts where they are shown.
+    std::unique_ptr<CImageTiles> m_pImageBitmap;
+    // Parts and pixels rendered so far (what showing and exporting cost).
+    std::int64_t m_renderedParts = 0;
+    std::int64_t m_renderedPixels = 0;
     QRect m_imageRect;
     QRect m_clientRect;
     // Set by the initial update: the scroll position is centred until the window is painted.
     bool m_centreScroll = false;
-    // Pictures rendered so far.
+    // Renders asked for so far (each makes the whole picture stale).
     int m_renderCount = 0;
     // Set when no image at all could be made: the program is on its way out.
     bool m_bitmapFailed = false;
@@ -270,7 +308,8 @@ public:
         QString text;
         CPreparedText label;
     };
-    std::vector<NameText> m_nameTexts;
+    // Only the stars whose labels were drawn have one.
+    std::unordered_map<int, NameText> m_nameTexts;
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

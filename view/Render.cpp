@@ -1,3 +1,4 @@
+#include <QImage>
 #include <algorithm>
 #include <cassert>
 
@@ -17,15 +18,82 @@ void CParallaxisView::RenderImage() {
     if (!m_memDCReady || !m_pImageBitmap) {
         return;
     }
+    ++m_renderCount;
+    m_pDoc = GetDocument();
+    m_pImageBitmap->MarkStale();
+    RenderedGeometry& kept = m_renderedGeometry;
+    kept.stereo = m_viewMode != kFlat;
+    for (int eye = 0; eye < 2; ++eye) {
+        kept.projectedStars[eye] =
+            kept.stereo ? m_projectedStars[eye] : std::vector<ProjectedPoint>();
+        kept.projectedFeet[eye] =
+            kept.stereo ? m_projectedFeet[eye] : std::vector<ProjectedPoint>();
+    }
+    std::copy_n(&m_projectedOrigin[0], 2, &kept.projectedOrigin[0]);
+    std::copy_n(&m_projectedAxisEnd[0][0][0], 12, &kept.projectedAxisEnd[0][0][0]);
+    std::copy_n(&m_projectedPlaneCorner[0][0][0], 24, &kept.projectedPlaneCorner[0][0][0]);
+    std::copy_n(&m_axisEnd[0][0][0], 12, &kept.axisEnd[0][0][0]);
+}
+
+void CParallaxisView::SwapRenderedGeometry() {
+    RenderedGeometry& kept = m_renderedGeometry;
+    if (kept.stereo) {
+        for (int eye = 0; eye < 2; ++eye) {
+            m_projectedStars[eye].swap(kept.projectedStars[eye]);
+            m_projectedFeet[eye].swap(kept.projectedFeet[eye]);
+        }
+    }
+    std::swap_ranges(&m_projectedOrigin[0], &m_projectedOrigin[0] + 2, &kept.projectedOrigin[0]);
+    std::swap_ranges(&m_projectedAxisEnd[0][0][0], &m_projectedAxisEnd[0][0][0] + 12,
+                     &kept.projectedAxisEnd[0][0][0]);
+    std::swap_ranges(&m_projectedPlaneCorner[0][0][0], &m_projectedPlaneCorner[0][0][0] + 24,
+                     &kept.projectedPlaneCorner[0][0][0]);
+    std::swap_ranges(&m_axisEnd[0][0][0], &m_axisEnd[0][0][0] + 12, &kept.axisEnd[0][0][0]);
+}
+
+bool CParallaxisView::RenderImagePart(const QRect& area, QImage& into) {
+    if (!m_memDCReady || !m_pImageBitmap) {
+        return false;
+    }
+    const QRect part = area & m_imageRect;
+    if (part.isEmpty()) {
+        return false;
+    }
+    if (into.size() != part.size() || into.format() != QImage::Format_RGB32) {
+        QImage made(part.size(), QImage::Format_RGB32);
+        if (made.isNull()) {
+            return false;
+        }
+        into = std::move(made);
+    }
+    m_pDoc = GetDocument();
+    CDrawingSurface& dc = *m_memDC;
+    // Every part starts from the state of a new surface, so no part depends on what the one
+    // before it left; the caller's state and selection come back afterwards.
+    const int saved = dc.SaveDC();
+    const QPoint partOrigin = dc.PartOrigin();
+    const QSize pictureSize = dc.PictureSize();
+    dc.ResetState();
+    QImage* previous = dc.SelectPart(&into, part.topLeft(), m_imageRect.size());
+    SwapRenderedGeometry();
+    struct SwapBack {
+        CParallaxisView& view;
+        ~SwapBack() { view.SwapRenderedGeometry(); }
+    } swapBack{*this};
+    DrawPicture(dc);
+    dc.SelectPart(previous, partOrigin, pictureSize);
+    dc.RestoreDC(saved);
+    ++m_renderedParts;
+    m_renderedPixels += qint64(part.width()) * part.height();
+    return true;
+}
+
+void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
     // The view model keeps the mode in range; anything else would index past its tables.
     assert(m_viewMode >= kCrossEyed && m_viewMode <= kFlat);
     if (m_viewMode < kCrossEyed || m_viewMode > kFlat) {
         return;
     }
-    ++m_renderCount;
-    m_pDoc = GetDocument();
-    CDrawingSurface& dc = *m_memDC;
-
     dc.SelectNoClip();
     dc.FillSolidRect(m_imageRect, m_viewMode == kAnaglyph ? kWhite : m_bgColor);
 

@@ -1,4 +1,6 @@
+#include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -18,38 +20,52 @@ class CStarLabelWriter {
 public:
     CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
         m_dc.SetBkMode(TRANSPARENT);
-        const QPoint org = dc.GetViewportOrg();
-        m_right = view.m_imageWidth - org.x();
-        m_top = -org.y();
-        m_bottom = view.m_imageHeight - org.y();
+        // Only labels that can reach the part of the image being drawn are shaped and drawn.
+        const QRect area = dc.GetDrawableArea();
+        m_left = area.left();
+        m_right = area.left() + area.width();
+        m_top = area.top();
+        m_bottom = area.top() + area.height();
+        const QFontMetrics name(*view.m_pNameFont);
+        const QFontMetrics coord(*view.m_pCoordFont);
+        m_nameCharReach = 2 * name.maxWidth() + 2;
+        m_coordCharReach = 2 * coord.maxWidth() + 2;
+        // No ink lies farther from a label's line than twice its font's height.
+        m_rowReach = 2 * std::max(name.height(), coord.height()) + 8;
     }
 
     void Write(int index, int x, int y, COLORREF nameColor, COLORREF coordColor) {
         // A label starts 7 pixels right of the star and stays within its rows.
-        if (x + 7 >= m_right || y < m_top - kReach || y > m_bottom + kReach) {
+        if (x + 7 >= m_right || y < m_top - m_rowReach || y > m_bottom + m_rowReach) {
             return;
         }
-        if (m_view.m_showNames) {
+        if (m_view.m_showNames &&
+            Reaches(x, m_view.m_pDoc->GetStarName(index).size(), m_nameCharReach)) {
             Select(Font::Name);
             m_dc.SetTextColor(nameColor);
             m_dc.TextOut(x + 7, y, NameLabel(index));
         }
         if (m_view.m_showCoords) {
-            Select(Font::Coord);
-            m_dc.SetTextColor(coordColor);
             const Vector3& p = m_view.m_pDoc->GetStarPosition(index, m_view.m_coordType);
             // Formatted in full, however many digits a huge coordinate needs.
             const QString text = m_view.m_showDecimalCoord
                                      ? QString::asprintf("%3.1f:%3.1f:%3.1f", p.x, p.y, p.z)
                                      : QString::asprintf("%.0f:%.0f:%.0f", p.x, p.y, p.z);
-            m_dc.TextOut(x + 7, y, text);
+            if (Reaches(x, text.size(), m_coordCharReach)) {
+                Select(Font::Coord);
+                m_dc.SetTextColor(coordColor);
+                m_dc.TextOut(x + 7, y, text);
+            }
         }
     }
 
 private:
     enum class Font { None, Name, Coord };
-    // Farther than any font's ascent or descent from its line, a label cannot show.
-    static constexpr int kReach = 1024;
+    // Whether a label of this many characters at x + 7 can reach the area's left edge: no
+    // character is wider than twice the font's widest, ink overhang included.
+    bool Reaches(int x, qsizetype characters, int charReach) const {
+        return qint64(x) + 7 + characters * qint64(charReach) + m_rowReach >= m_left;
+    }
 
     // The star's name, shaped once for the name font and kept for every later pass.
     const CPreparedText& NameLabel(int index) {
@@ -78,6 +94,10 @@ private:
     CParallaxisView& m_view;
     CDrawingSurface& m_dc;
     Font m_selected = Font::None;
+    int m_left = 0;
+    int m_rowReach = 0;
+    int m_nameCharReach = 0;
+    int m_coordCharReach = 0;
     int m_right = 0;
     int m_top = 0;
     int m_bottom = 0;
@@ -178,8 +198,9 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
 }
 
 const QString& CParallaxisView::StarNameText(int index) {
-    if (m_nameTexts.size() != static_cast<std::size_t>(m_pDoc->GetStarCount())) {
-        m_nameTexts.assign(m_pDoc->GetStarCount(), NameText{});
+    // Entries of a longer list read before go with it.
+    if (m_nameTexts.size() > static_cast<std::size_t>(m_pDoc->GetStarCount())) {
+        m_nameTexts.clear();
     }
     NameText& entry = m_nameTexts[index];
     const QByteArray& name = m_pDoc->GetStarName(index);

@@ -558,3 +558,70 @@ TEST(DrawingSurfaceState, ACopyOfTheImageKeepsItsPixels) {
     EXPECT_EQ(canvas.dc.GetPixel(0, 0), kWhite);
     EXPECT_EQ(snapshot.pixel(0, 0), 0xff000000u);
 }
+
+namespace {
+
+// Everything the surface draws, through a viewport origin and a clip, with both raster
+// operations and both background modes, lines from far outside and a dotted pen.
+void DrawEverything(CDrawingSurface& dc, const QImage& picture, const CDrawingSurface& source) {
+    dc.SetViewportOrg(3, -2);
+    dc.FillSolidRect(0, 0, 200, 150, RGB(0, 0, 60));
+    dc.SelectClipRect(5, 4, 190, 141);
+    dc.SelectPen(CPen(PS_DOT, 0, RGB(200, 200, 0)));
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(9, 9, 9));
+    dc.MoveTo(-30, 7);
+    dc.LineTo(220, 131);
+    dc.DrawLineD(1e17, -3e16, -5.5, 77.9);
+    dc.DrawLineD(-1e300, 60.2, 1e300, 61.7, RGB(0, 255, 0));
+    dc.SelectPen(CPen(PS_SOLID, 0, RGB(255, 0, 255)));
+    dc.Ellipse(20, 30, 151, 120);
+    dc.Arc(60, 10, 97, 41, 97, 41, 60, 25);
+    dc.SetROP2(R2_MASKPEN);
+    dc.DrawLineD(0, 149, 199, 0, kCyan);
+    dc.DrawLineD(0, 0, 199, 149, kRed);
+    dc.SetROP2(R2_COPYPEN);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    dc.TextOut(101, 77, QStringLiteral("Epsilon Indi Ba"));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.TextOut(-4, 128, QStringLiteral("-1.0:2.5:1e20"));
+    dc.SetPixel(64, 64, RGB(1, 2, 3));
+    dc.TransparentBlt(120, 90, 15, 15, picture, kBlack);
+    dc.BitBlt(150, 20, 40, 30, source, 0, 0, SRCPAINT);
+}
+
+}  // namespace
+
+TEST(DrawingSurfacePart, EachPartIsThePictureThereForEveryPrimitive) {
+    QImage picture = CDrawingSurface::CreateColorBitmap(15, 15);
+    for (int i = 0; i < 15; ++i) {
+        picture.setPixel(i, 7, 0xFFFFFF80);
+        picture.setPixel(7, i, 0xFF80FFFF);
+    }
+    Canvas source(50, 40, RGB(0, 128, 0));
+    source.dc.DrawLineD(0, 0, 49, 39, kBlue);
+
+    Canvas whole(200, 150);
+    DrawEverything(whole.dc, picture, source.dc);
+    const int xs[] = {0, 1, 37, 100, 101, 163, 200};
+    const int ys[] = {0, 5, 59, 77, 78, 140, 150};
+    for (int r = 0; r + 1 < 7; ++r) {
+        for (int c = 0; c + 1 < 7; ++c) {
+            const QRect area(QPoint(xs[c], ys[r]), QPoint(xs[c + 1] - 1, ys[r + 1] - 1));
+            QImage part = CDrawingSurface::CreateColorBitmap(area.width(), area.height());
+            CDrawingSurface dc;
+            dc.SelectPart(&part, area.topLeft(), QSize(200, 150));
+            DrawEverything(dc, picture, source.dc);
+            ASSERT_EQ(part, whole.image.copy(area)) << area.x() << "," << area.y();
+            // Pixels read back in the picture's co-ordinates; the drawable area is the clip
+            // within the part, in logical co-ordinates.
+            EXPECT_EQ(dc.GetPixel(area.x() - 3, area.y() + 2),
+                      whole.dc.GetPixel(area.x() - 3, area.y() + 2));
+            const QRect drawable = QRect(5, 4, 185, 137) & area;
+            EXPECT_EQ(dc.GetDrawableArea(),
+                      drawable.isEmpty() ? QRect() : drawable.translated(-3, 2));
+        }
+    }
+}

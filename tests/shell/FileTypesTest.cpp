@@ -130,3 +130,30 @@ TEST_F(FileTypesTest, AFolderThatCannotBeWrittenIsIgnored) {
     EXPECT_TRUE(QFile::exists(Path("mime/packages/org.larkspire.Parallaxis.xml")));
     EXPECT_EQ(Read(Path("applications")), QStringLiteral("a file where the folder should be"));
 }
+
+// Stand-ins for the two cache tools, on the front of PATH, that log each run.
+TEST_F(FileTypesTest, CacheToolsRunOnlyWhenAFileChanged) {
+    QTemporaryDir tools;
+    const QString log = tools.path() + QStringLiteral("/runs.log");
+    for (const char* name : {"update-mime-database", "update-desktop-database"}) {
+        const QString path = tools.path() + QLatin1Char('/') + QString::fromLatin1(name);
+        Write(path, QStringLiteral("#!/bin/sh\necho %1 >> '%2'\n")
+                        .arg(QString::fromLatin1(name), log)
+                        .toUtf8());
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toLocal8Bit() + ':' + path);
+    const auto runs = [&] { return Read(log).count(QLatin1Char('\n')); };
+
+    RegisterFileTypes(QStringLiteral("/usr/bin/parallaxis"));
+    EXPECT_EQ(runs(), 2);
+    RegisterFileTypes(QStringLiteral("/usr/bin/parallaxis"));
+    EXPECT_EQ(runs(), 2);
+    Write(Path("mime/packages/org.larkspire.Parallaxis.xml"), "changed");
+    RegisterFileTypes(QStringLiteral("/usr/bin/parallaxis"));
+    EXPECT_EQ(runs(), 4);
+    RegisterFileTypes(QStringLiteral("/opt/parallaxis"));
+    EXPECT_EQ(runs(), 6);
+    qputenv("PATH", path);
+}

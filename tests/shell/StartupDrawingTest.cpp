@@ -24,9 +24,16 @@ struct Drawn {
     size_t projected = 0;
 };
 
+// The whole picture as the view would show it now.
+QImage Whole(CParallaxisView& view) {
+    QImage image;
+    view.RenderImagePart(view.m_imageRect, image);
+    return image;
+}
+
 Drawn Capture(CParallaxisView& view) {
     Drawn d;
-    d.image = view.m_pImageBitmap ? view.m_pImageBitmap->copy() : QImage();
+    d.image = Whole(view);
     for (const CStarLine& line : view.m_lineSet) {
         d.lines.emplace_back(line.m_fromStar, line.m_toStar);
     }
@@ -82,7 +89,7 @@ TEST_P(StartupDrawing, TheStartupFileIsDrawnAsALaterLoadDrawsIt) {
     view.m_eye[1] = {0.25, 0.0, 6.0};
     view.RecomputeProjection();
     view.RenderImage();
-    EXPECT_TRUE(atStart.image == *view.m_pImageBitmap) << GetParam().what;
+    EXPECT_TRUE(atStart.image == Whole(view)) << GetParam().what;
 
     ASSERT_NE(app.OpenDocumentFile(later), nullptr);
     EXPECT_TRUE(dialogs.requests.empty());

@@ -75,10 +75,34 @@ protected:
             view->m_memDCReady = 1;
         }
         view->CreateOffscreenBitmap(width, height);
+        RenderWhole();
     }
 
-    COLORREF At(int x, int y) const { return view->m_memDC->GetPixel(x, y); }
-    QImage Image() const { return view->m_pImageBitmap->copy(); }
+    // The whole picture rendered afresh onto the canvas, which the memory context then draws
+    // on, so that layers drawn straight onto it land on the picture.
+    void RenderWhole() {
+        view->RenderImage();
+        Refresh();
+    }
+    // The canvas follows every render the view was asked for (a command's, say) and keeps
+    // what was drawn straight onto it in between.
+    void Refresh() const {
+        if (canvasRender == view->m_renderCount && !canvas.isNull()) {
+            return;
+        }
+        ASSERT_TRUE(view->RenderImagePart(view->m_imageRect, canvas));
+        view->m_memDC->SelectBitmap(&canvas);
+        canvasRender = view->m_renderCount;
+    }
+
+    COLORREF At(int x, int y) const {
+        Refresh();
+        return view->m_memDC->GetPixel(x, y);
+    }
+    QImage Image() const {
+        Refresh();
+        return canvas.copy();
+    }
 
     int CountColor(COLORREF c) const {
         int n = 0;
@@ -92,6 +116,8 @@ protected:
 
     std::unique_ptr<CParallaxisDoc> doc;
     std::unique_ptr<CParallaxisView> view;
+    mutable QImage canvas;
+    mutable int canvasRender = -1;
 };
 
 // A frame stand-in that records what the view sets on its spin controls.

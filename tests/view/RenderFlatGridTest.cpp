@@ -27,7 +27,7 @@ protected:
         dc.SetBkColor(view->m_bgColor);
         dc.TextOut(x, y, QString::fromLatin1(text));
         const bool same = Image() == before;
-        view->RenderImage();
+        RenderWhole();
         return same;
     }
     COLORREF axis() const { return view->m_axisColor; }
@@ -110,7 +110,7 @@ TEST_F(RenderFlatGrid, HugeAndInfiniteExtentsFinish) {
     view->m_axisEnd[0][1][0].x = -1e300;
     view->m_axisEnd[1][0][0].y = 1e300;
     view->m_axisEnd[1][1][0].y = -inf;
-    view->RenderImage();
+    RenderWhole();
     // Rows span the image; columns have an infinite end and draw nothing.
     EXPECT_EQ(At(650, 300), alt());
     EXPECT_EQ(At(650, 260), bg());

@@ -97,7 +97,7 @@ TEST_F(RenderLayers, StarMarksFollowTheModeAndTheClassColour) {
     Ready(kFlat, 640, 480);
     EXPECT_GT(CountColor(view->m_classColor[4]), 0);
     view->m_classColor[4] = 0xFFFFFF;
-    view->RenderImage();
+    RenderWhole();
     EXPECT_EQ(CountColor(RGB(0, 200, 0)), 15 * 15);
 }
 
@@ -114,7 +114,7 @@ TEST_F(RenderLayers, HiddenAndNonFiniteStarsLeaveNoMark) {
         AddStar("Inf", std::numeric_limits<double>::infinity(), 0, 0);
         AddStar("NaN", 0, std::numeric_limits<double>::quiet_NaN(), 0);
         view->RecomputeProjection();
-        view->RenderImage();
+        RenderWhole();
         EXPECT_EQ(Image(), empty) << mode;
     }
 }
@@ -167,11 +167,11 @@ TEST_F(RenderLayers, ANewListWithAsManyStarsGetsItsOwnNames) {
     const QImage alpha = Image();
     doc->ClearStars();
     AddStar("Beta", 0.5, 0.5, 0);
-    view->RenderImage();
+    RenderWhole();
     const QImage beta = Image();
     EXPECT_NE(beta, alpha);
     view->m_nameTexts.clear();
-    view->RenderImage();
+    RenderWhole();
     EXPECT_EQ(Image(), beta);
 }
 
@@ -192,7 +192,7 @@ TEST_F(RenderLayers, LengthLabelsSitOnAnOpaqueCellAtTheMidpoint) {
         Ready(kFlat, 640, 480);
         const QImage unlabelled = Image();
         view->m_labelLineLength = 1;
-        view->RenderImage();
+        RenderWhole();
         // Midpoint (0, 0.5) maps to (320, 190).
         EXPECT_EQ(Image(),
                   WithText(unlabelled, 320, 190, c.text, *view->m_pCoordFont,
@@ -210,7 +210,7 @@ TEST_F(RenderLayers, LinesToStarsNotLoadedAreSkipped) {
         const QImage valid = Image();
         view->m_lineSet = {CStarLine(0, 1, 2.0), CStarLine(0, 99, 1.0), CStarLine(-1, 1, 1.0),
                            CStarLine(2, 2, 1.0)};
-        view->RenderImage();
+        RenderWhole();
         EXPECT_EQ(Image(), valid) << mode;
         EXPECT_EQ(view->m_lineSet.size(), 4u);
     }

@@ -38,9 +38,10 @@ protected:
 
 TEST_F(RenderOffscreen, PaintCentresTheImageWithTheOddPixelOnTheRight) {
     FlatMap(101, 50, 1.0);
+    view->m_showLines = 0;
+    view->m_bgColor = RGB(0, 0, 255);
     view->ResizeOffscreenBitmap();
     ASSERT_EQ(view->m_imageRect, QRect(0, 0, 101, 50));
-    view->m_pImageBitmap->fill(0xFF0000FF);
     const QImage window = Paint(200, 81);
     // x0 = 49 with 50 grey columns on the right; y0 = 15 with 16 grey rows below.
     for (int y = 0; y < 81; ++y) {
@@ -62,13 +63,15 @@ TEST_F(RenderOffscreen, LargeFlatMapScrolls) {
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 1000 - vp.width());
     EXPECT_EQ(view->verticalScrollBar()->maximum(), 800 - vp.height());
 
-    view->m_pImageBitmap->setPixel(100, 50, 0xFFFF0000);
-    view->m_pImageBitmap->setPixel(100 + vp.width() - 1, 50 + vp.height() - 1, 0xFF00FF00);
+    AddStar("Sol", 0.2, 0.3, 0);
+    view->ComputeAxisEnds();
+    view->RenderImage();
+    QImage whole;
+    ASSERT_TRUE(view->RenderImagePart(view->m_imageRect, whole));
     view->horizontalScrollBar()->setValue(100);
     view->verticalScrollBar()->setValue(50);
     view->viewport()->render(&window);
-    EXPECT_EQ(window.pixel(0, 0), 0xFFFF0000);
-    EXPECT_EQ(window.pixel(vp.width() - 1, vp.height() - 1), 0xFF00FF00);
+    EXPECT_EQ(window.copy(QRect(QPoint(0, 0), vp)), whole.copy(QRect(QPoint(100, 50), vp)));
 
     // Out of the flat mode the image is the area without bars, and the bars go.
     view->m_viewMode = kCrossEyed;
@@ -115,7 +118,7 @@ TEST_F(RenderOffscreen, FlatScaleBacksOffUntilAnImageCanBeMade) {
     EXPECT_DOUBLE_EQ(view->m_scale[1], 4.0);
     EXPECT_EQ(view->m_imageRect, QRect(0, 0, 40, 40));
     EXPECT_EQ(view->m_imageWidth, 40);
-    EXPECT_EQ(view->m_pImageBitmap->size(), QSize(40, 40));
+    EXPECT_EQ(view->m_pImageBitmap->Size(), QSize(40, 40));
 }
 
 TEST_F(RenderOffscreen, OversizedImagesCountAsOnesThatCannotBeMade) {
@@ -206,7 +209,7 @@ TEST_F(RenderOffscreen, InitialUpdateFindsTheFrameAndMakesTheImageOnce) {
     const CDrawingSurface* context = child->m_memDC.get();
     child->OnInitialUpdate();
     EXPECT_EQ(child->m_memDC.get(), context);
-    EXPECT_EQ(context->GetBitmap(), child->m_pImageBitmap.get());
+    EXPECT_EQ(child->m_pImageBitmap->Size(), child->m_imageRect.size());
 }
 
 TEST_F(RenderOffscreen, LargeFlatMapOpensOnItsMiddleUntilFirstPainted) {

@@ -61,7 +61,6 @@ TEST_F(RenderPass, EachEyeIsClippedToItsHalf) {
 
 TEST_F(RenderPass, AnaglyphEyesMaskToCyanRedAndBlackWhereTheyCross) {
     Ready(kAnaglyph, 640, 480);
-    view->RenderImage();
     CDrawingSurface& dc = *view->m_memDC;
     dc.FillSolidRect(0, 0, 640, 480, kWhite);
     RunEyePasses(*view, dc, [&](int eye, CEyePasses& passes) {
@@ -133,7 +132,7 @@ TEST_F(RenderPass, LinesOffLeavesBackgroundDividerAndStars) {
     view->m_lineSet.clear();
     view->m_showXYZAxis = view->m_showXYPlane = view->m_showXZPlane = view->m_showYZPlane = 0;
     view->m_showRadials = view->m_showLineAltXY = 0;
-    view->RenderImage();
+    RenderWhole();
     EXPECT_EQ(Image(), withEverythingOff);
     EXPECT_GT(CountColor(view->m_classColor[4]), 0);
     EXPECT_EQ(view->m_lineSet.size(), 0u);
@@ -145,16 +144,29 @@ TEST_F(RenderPass, NothingIsDrawnBeforeTheImageExists) {
     view->m_memDC = std::make_unique<CDrawingSurface>();
     view->m_memDCReady = 1;
     view->RenderImage();  // context, but no image
+    QImage part;
+    EXPECT_FALSE(view->RenderImagePart(QRect(0, 0, 10, 10), part));
+    EXPECT_TRUE(part.isNull());
     EXPECT_EQ(view->m_memDC->GetBitmap(), nullptr);
     EXPECT_FALSE(view->m_pImageBitmap);
 }
 
-TEST_F(RenderPass, FlatModeLeavesTheViewportOriginAsFound) {
+TEST_F(RenderPass, RenderingLeavesTheMemoryContextAsFound) {
     AddStar("Sol", 0, 0, 0);
     Ready(kFlat, 600, 700);
-    view->m_memDC->SetViewportOrg(3, 4);
-    view->RenderImage();
-    EXPECT_EQ(view->m_memDC->GetViewportOrg(), QPoint(3, 4));
+    const QImage picture = Image();
+    CDrawingSurface& dc = *view->m_memDC;
+    dc.SetViewportOrg(3, 4);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectClipRect(1, 2, 30, 40);
+    QImage again;
+    ASSERT_TRUE(view->RenderImagePart(view->m_imageRect, again));
+    // Whatever state it found, the picture is the same, and the state is still there.
+    EXPECT_EQ(again, picture);
+    EXPECT_EQ(dc.GetViewportOrg(), QPoint(3, 4));
+    EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
+    EXPECT_EQ(dc.GetClipRect(), QRect(1, 2, 29, 38));
+    EXPECT_EQ(dc.GetBitmap(), &canvas);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QSettings>
+
+#include "shell/MainFrm.h"
+#include "shell/ParallaxisApp.h"
+#include "tests/fixtures/ReportCapture.h"
+#include "tests/shell/ShellFixture.h"
+#include "view/ParallaxisView.h"
+
+namespace {
+
+// Pixels of the image tiles that meet the view's window.
+qint64 ShownTilePixels(const CParallaxisView& view) {
+    const QPoint at(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    const QSize client = view.viewport()->size();
+    const QSize image = view.m_imageRect.size();
+    // A window larger than the image shows all of it, centred.
+    const QRect shown(at - QPoint(std::max(0, (client.width() - image.width()) / 2),
+                                  std::max(0, (client.height() - image.height()) / 2)),
+                      client);
+    const QRect cells = view.m_pImageBitmap->TileCells(shown);
+    qint64 pixels = 0;
+    for (int r = cells.top(); r <= cells.bottom(); ++r) {
+        for (int c = cells.left(); c <= cells.right(); ++c) {
+            const QRect tile = view.m_pImageBitmap->CellRect(c, r);
+            pixels += qint64(tile.width()) * tile.height();
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+TEST(StartupRender, TheFirstWindowIsRenderedOnceAndNoMore) {
+    for (int mode : {3, 0, 2}) {
+        QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+            .setValue(QStringLiteral("Settings/ViewMode"), mode);
+        StarFiles files;
+        CParallaxisApp app;
+        ReportCapture capture;
+        ASSERT_TRUE(
+            app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))}));
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        // Wide enough for the toolbars: a narrower window grows once shown, and a new width
+        // is a new picture in the stereo modes.
+        frame->resize(frame->minimumSizeHint().expandedTo(QSize(900, 700)));
+        frame->show();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        const CParallaxisView& view = *frame->GetView();
+        ASSERT_EQ(view.m_viewMode, mode);
+        ASSERT_TRUE(view.m_pImageBitmap);
+        ASSERT_GT(view.m_renderedPixels, 0);
+        EXPECT_EQ(view.m_renderedPixels, ShownTilePixels(view)) << mode;
+    }
+    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
+}
