@@ -24,8 +24,9 @@ void CParallaxisView::OnSaveScreenAsBmpFile() {
     }
     const BITMAP description{m_imageRect.width(), m_imageRect.height(), 1, ScreenBitsPerPixel()};
     const std::unique_ptr<BITMAPINFO> info = MakeBitmapInfo(description);
-    // The image as last rendered, shared (not copied) while it is written band by band:
-    // nothing draws into it meanwhile.
-    const QImage picture = m_pImageBitmap ? *m_pImageBitmap : QImage();
-    WriteBmpFile(*path, *info, ImageBands(picture));
+    // The whole picture is rendered band by band as it is written, never held whole.
+    const int width = m_imageRect.width();
+    WriteBmpFile(*path, *info, [this, width](int top, QImage& band) {
+        return RenderImagePart(QRect(0, top, width, band.height()), band);
+    });
 }
