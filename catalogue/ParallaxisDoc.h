@@ -66,6 +66,7 @@ private:
     bool LoadStarListForView(const QString& path);
     void SortStarsByName();
     void SetPlaneBounds();
+    bool TellTheView();
 
     std::vector<CStarRecord> m_starList;
     IStarListView* m_pView = nullptr;

@@ -1,8 +1,12 @@
 #include "catalogue/StarListReader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
+#include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "catalogue/LoadProgress.h"
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/StarListView.h"
@@ -22,9 +28,9 @@
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-constexpr qsizetype kBlockSize = 64 * 1024;
 
 StarRecordHook g_starRecordHook = nullptr;
+qint64 g_starCountLimit = kMaxStarCount;
 
 bool IsCSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -83,10 +89,15 @@ double ParseStarNumber(QByteArrayView field) {
     double value = 0.0;
     std::from_chars_result result;
     if (exponentLetter && (*exponentLetter == 'd' || *exponentLetter == 'D')) {
-        // from_chars knows no 'd' exponent: read a copy with 'e' in its place.
-        std::string text(first, last);
-        text[exponentLetter - first] = 'e';
-        result = std::from_chars(text.data(), text.data() + text.size(), value);
+        // from_chars knows no 'd' exponent: read a copy with 'e' in its place. A field is at
+        // most a few columns wide; a longer one is read as far as the copy holds.
+        char text[64];
+        const qsizetype length = std::min<qsizetype>(last - first, sizeof text);
+        std::memcpy(text, first, length);
+        if (exponentLetter - first < length) {
+            text[exponentLetter - first] = 'e';
+        }
+        result = std::from_chars(text, text + length, value);
     } else {
         result = std::from_chars(first, last, value);
     }
@@ -108,10 +119,12 @@ short StarClassFromLetter(char letter) {
     return kUnknownClass;
 }
 
-CStarRecord ParseStarLine(QByteArrayView line) {
+QByteArrayView StarNameField(QByteArrayView line) {
+    return CutField(line, starcols::kNameStart, starcols::kNameWidth);
+}
+
+void ParseStarFields(QByteArrayView line, CStarRecord& star) {
     using namespace starcols;
-    CStarRecord star;
-    star.m_strName = CutField(line, kNameStart, kNameWidth).toByteArray();
     for (int type = 0; type < 2; ++type) {
         const qsizetype start = kPositionStart[type];
         star.m_position[type] = {
@@ -122,84 +135,188 @@ CStarRecord ParseStarLine(QByteArrayView line) {
     star.m_class =
         kClassColumn < line.size() ? StarClassFromLetter(line[kClassColumn]) : kUnknownClass;
     star.m_distance = 0.0;
+}
+
+CStarRecord ParseStarLine(QByteArrayView line) {
+    CStarRecord star;
+    star.m_strName = StarNameField(line).toByteArray();
+    ParseStarFields(line, star);
     return star;
 }
 
-StarTextReader::StarTextReader(QIODevice& file) : m_file(file) {}
+namespace {
 
-bool StarTextReader::NextLine(QByteArrayView& line) {
+constexpr qsizetype kBlockSize = StarListText::kLineLimit;
+constexpr qint64 kLargestReserve = qint64(256) << 20;
+static_assert(kBlockSize <= StarListText::kLineLimit,
+              "a line inside one block must never need cutting");
+
+}  // namespace
+
+StarListText::Status StarListText::Read(QIODevice& file, qint64 maxLines) {
+    Release();
+    if (!file.isSequential()) {
+        // The whole file at once, so that it is never copied to grow; a file larger than any
+        // star list (or sparse) grows as it is read instead, and so does a size that cannot be
+        // had in one piece.
+        const qint64 left = file.size() - file.pos();
+        if (left > 0) {
+            try {
+                Reserve(std::min(left + 1, kLargestReserve));
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
     for (;;) {
-        const char* data = m_buffer.constData();
-        if (const void* lf = std::memchr(data + m_scanned, '\n', m_end - m_scanned)) {
-            const char* begin = data + m_begin;
-            const char* lineEnd = static_cast<const char*>(lf);
-            m_begin = m_scanned = lineEnd - data + 1;
-            if (lineEnd > begin && lineEnd[-1] == '\r') {
-                --lineEnd;
-            }
-            line = QByteArrayView(begin, lineEnd);
-            return true;
+        if (m_capacity == m_size) {
+            Reserve(std::max(m_capacity + m_capacity / 2, m_size + kBlockSize));
         }
-        // A long line is searched once, not again with every block that it grows by.
-        m_scanned = m_end;
-        if (m_atEnd) {
-            if (m_begin == m_end) {
-                return false;
-            }
-            line = QByteArrayView(data + m_begin, m_end - m_begin);
-            m_begin = m_end;
-            return true;
+        const qint64 got =
+            file.read(m_data.get() + m_size, std::min(kBlockSize, m_capacity - m_size));
+        if (got < 0) {
+            return Status::ReadFailed;
         }
-        Fill();
+        if (got == 0) {
+            break;
+        }
+        const char* block = m_data.get() + m_size;
+        const void* z = std::memchr(block, kCtrlZ, got);
+        TakeBlock(z ? static_cast<const char*>(z) - block : got);
+        if (m_lineCount > maxLines) {
+            return Status::TooManyLines;
+        }
+        if (z) {
+            break;
+        }
+        if (m_lineLength > kLineLimit) {
+            SkipHole(file);
+        }
+    }
+    if (m_lineLength > 0) {
+        ++m_lineCount;  // a last line without a line feed
+    }
+    return m_lineCount > maxLines ? Status::TooManyLines : Status::Complete;
+}
+
+// A hole in a sparse file reads as NULs: neither a line feed nor a Ctrl-Z, so inside a line
+// already cut it changes nothing and is stepped over, rather than read for as long as a file
+// of a terabyte takes.
+void StarListText::SkipHole(QIODevice& file) {
+    auto* device = qobject_cast<QFileDevice*>(&file);
+    const int fd = device ? device->handle() : -1;
+    if (fd < 0 || device->isSequential()) {
+        return;
+    }
+    const qint64 at = device->pos();
+    off_t data = ::lseek(fd, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) {
+        data = device->size();  // a hole to the end
+    }
+    if (data > at) {
+        m_lineLength += data - at;
+        device->seek(data);
+    } else {
+        device->seek(at);  // where the device stood, whatever lseek did
     }
 }
 
-// Moves the unfinished line to the front and reads the next block after it.
-void StarTextReader::Fill() {
-    const qsizetype kept = m_end - m_begin;
-    if (m_begin > 0 && kept > 0) {
-        std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, kept);
-    }
-    m_scanned -= m_begin;
-    m_begin = 0;
-    m_end = kept;
-    if (m_buffer.size() < kept + kBlockSize) {
-        m_buffer.resize(kept + kBlockSize);
-    }
-    const qint64 got = m_file.read(m_buffer.data() + m_end, kBlockSize);
-    if (got <= 0) {
-        m_failed = got < 0;
-        m_atEnd = true;
+// Keeps the block just read after the held text, cutting the unfinished line at the limit.
+// A block is no longer than the limit, so only the part before its first line feed can
+// take a line past it.
+void StarListText::TakeBlock(qsizetype got) {
+    char* block = m_data.get() + m_size;
+    const char* lf = static_cast<const char*>(std::memchr(block, '\n', got));
+    const qsizetype head = lf ? lf - block : got;
+    const qsizetype room = std::max<qsizetype>(0, kLineLimit - m_lineLength);
+    const qsizetype keptHead = std::min(head, room);
+    m_lineLength += head;
+    if (!lf) {
+        m_size += keptHead;
         return;
     }
-    const char* block = m_buffer.constData() + m_end;
-    if (const void* z = std::memchr(block, kCtrlZ, got)) {
-        m_end += static_cast<const char*>(z) - block;
-        m_atEnd = true;
-    } else {
-        m_end += got;
+    if (keptHead < head) {
+        std::memmove(block + keptHead, lf, got - head);
     }
+    const qsizetype rest = got - head;  // from the first line feed on
+    char* restBegin = block + keptHead;
+    m_lineCount += std::count(restBegin, restBegin + rest, '\n');
+    const char* lastLf = static_cast<const char*>(memrchr(restBegin, '\n', rest));
+    m_lineLength = restBegin + rest - lastLf - 1;
+    m_size += keptHead + rest;
+}
+
+void StarListText::Reserve(qsizetype capacity) {
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_size > 0) {
+        std::memcpy(data.get(), m_data.get(), m_size);
+    }
+    m_data = std::move(data);
+    m_capacity = capacity;
+}
+
+bool StarListText::NextLine(QByteArrayView& line) {
+    if (m_cursor >= m_size) {
+        return false;
+    }
+    const char* begin = m_data.get() + m_cursor;
+    const qsizetype left = m_size - m_cursor;
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', left));
+    const char* end = lf ? lf : begin + left;
+    m_cursor += end - begin + 1;
+    if (lf && end > begin && end[-1] == '\r') {
+        --end;
+    }
+    line = QByteArrayView(begin, end);
+    return true;
+}
+
+void StarListText::Release() {
+    m_data.reset();
+    m_size = m_capacity = m_lineLength = m_cursor = 0;
+    m_lineCount = 0;
+}
+
+namespace {
+
+// Names per block: a block is one allocation for this many stars.
+constexpr qsizetype kNamesPerBlock = 4096;
+
+}  // namespace
+
+// Each name is followed by a NUL, as every QByteArray's data is. The pool writes into the
+// part of its block that no name covers yet, through the pointer it took while the block was
+// its alone (asking the shared block for its data would copy it).
+QByteArray StarNamePool::Add(QByteArrayView name) {
+    const qsizetype needed = name.size() + 1;
+    if (m_left < needed) {
+        const qsizetype names = std::clamp<qint64>(m_namesLeft, 1, kNamesPerBlock);
+        m_block =
+            QByteArray(std::max(needed, names * (starcols::kNameWidth + 1)), Qt::Uninitialized);
+        m_free = m_block.data();
+        m_left = m_block.size();
+    }
+    char* at = m_free;
+    if (!name.isEmpty()) {  // an empty view may have no data at all
+        std::memcpy(at, name.data(), name.size());
+    }
+    at[name.size()] = '\0';
+    m_free += needed;
+    m_left -= needed;
+    --m_namesLeft;
+    // A share of the block: it holds a reference to the block and looks at the name alone.
+    QByteArray::DataPointer share = m_block.data_ptr();
+    share.ptr = at;
+    share.size = name.size();
+    return QByteArray(std::move(share));
 }
 
 StarRecordHook SetStarRecordHook(StarRecordHook hook) {
     return std::exchange(g_starRecordHook, hook);
 }
 
-namespace {
-
-// The lines of the text from where the device stands; the first pass only counts them.
-int CountLines(QIODevice& file, bool& failed) {
-    StarTextReader counter(file);
-    QByteArrayView line;
-    int count = 0;
-    while (counter.NextLine(line)) {
-        ++count;
-    }
-    failed = counter.Failed();
-    return count;
+qint64 SetStarCountLimit(qint64 limit) {
+    return std::exchange(g_starCountLimit, limit);
 }
-
-}  // namespace
 
 bool CParallaxisDoc::LoadStarList(const QString& path) {
     QFile file(path);
@@ -210,107 +327,177 @@ bool CParallaxisDoc::LoadStarList(const QString& path) {
     return ReadStarList(file, path);
 }
 
+namespace {
+
+void ReportOutOfMemory(qint64 starNumber) {
+    px::ReportMessage(
+        QString::asprintf("Out of memory error while loading star #%lld", qlonglong(starNumber)),
+        px::MessageIcon::Exclamation);
+}
+
+}  // namespace
+
+// The text is read once and held while its lines become stars; the first pass over it only
+// counts the lines, for the progress range.
 bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     std::unique_ptr<ILoadProgress> progress = MakeLoadProgress();
     ClearStars();
 
-    bool readFailed = false;
+    StarListText text;
+    StarListText::Status status = StarListText::Status::Complete;
     bool outOfMemory = false;
-    const int lineCount = CountLines(file, readFailed);
-    readFailed = readFailed || !file.seek(0);
+    try {
+        status = text.Read(file, g_starCountLimit);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(text.LineCount() + 1);
+        text.Release();
+        outOfMemory = true;
+    }
+    if (status == StarListText::Status::ReadFailed) {
+        px::ReportFileReadError(path, file.errorString());
+    } else if (status == StarListText::Status::TooManyLines) {
+        px::ReportMessage(QStringLiteral("Cannot load \"%1\": it has too many stars (at most %2).")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(g_starCountLimit),
+                          px::MessageIcon::Exclamation);
+    }
+    if (status != StarListText::Status::Complete) {
+        text.Release();  // nothing read is kept from a first pass that did not end
+    }
+    file.close();
 
+    const int lineCount = static_cast<int>(text.LineCount());
     progress->SetMax(lineCount);
     progress->Create();
     progress->SetPrefix(QStringLiteral("Loading Star #"));
 
-    if (!readFailed) {
-        int starNumber = 0;
+    int starNumber = 0;
+    try {
         try {
             m_starList.reserve(lineCount);
         } catch (const std::bad_alloc&) {
             // The list grows as it goes instead.
         }
-        StarTextReader reader(file);
+        StarNamePool names(lineCount);
         QByteArrayView line;
-        try {
-            while (reader.NextLine(line)) {
-                ++starNumber;
-                progress->StepProgress();
-                if (g_starRecordHook) {
-                    g_starRecordHook(starNumber);
-                }
-                m_starList.push_back(ParseStarLine(line));
+        while (text.NextLine(line)) {
+            ++starNumber;
+            progress->StepProgress();
+            if (g_starRecordHook) {
+                g_starRecordHook(starNumber);
             }
-            readFailed = reader.Failed();
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-            px::ReportMessage(
-                QString::asprintf("Out of memory error while loading star #%d", starNumber),
-                px::MessageIcon::Exclamation);
+            QByteArray name = names.Add(StarNameField(line));
+            CStarRecord& star = m_starList.emplace_back();
+            star.m_strName = std::move(name);
+            ParseStarFields(line, star);
         }
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(starNumber);
+        outOfMemory = true;
     }
-    if (readFailed) {
-        px::ReportFileReadError(path, file.errorString());
-    }
-    file.close();
+    text.Release();
 
     SortStarsByName();
     SetPlaneBounds();
-    if (m_pView) {
-        m_pView->ComputeAxisEnds();
-        m_pView->ComputeOriginDistances();
-        m_pView->RebuildStarLines();
-        m_pView->RecomputeProjection();
-    }
-    return !readFailed && !outOfMemory;
+    return TellTheView() && status == StarListText::Status::Complete && !outOfMemory;
 }
 
 namespace {
 
-// A star's place in the sort: its name's first eight bytes as one number (most significant
-// first, so numbers order as the bytes do) and its line, which decides between equal names.
-struct SortKey {
-    quint64 prefix;
-    int index;
-};
-
-quint64 NamePrefix(const QByteArray& name) {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, name.constData(), std::min<qsizetype>(name.size(), 8));
-    quint64 prefix = 0;
-    for (unsigned char b : bytes) {
-        prefix = prefix << 8 | b;
-    }
-    return prefix;
+void RunViewSteps(IStarListView& view) {
+    view.ComputeAxisEnds();
+    view.ComputeOriginDistances();
+    view.RebuildStarLines();
+    view.RecomputeProjection();
 }
 
 }  // namespace
 
-// Names compare byte by byte as unsigned values, as strcmp does; equal names keep their
-// file order. Sorting small keys rather than the records keeps the sort in the cache.
+// The view's own data for the new stars can run out of memory too: then the catalogue is
+// emptied and the view brought into line with it, so that the program goes on with an empty
+// picture rather than with data of stars the view never finished.
+bool CParallaxisDoc::TellTheView() {
+    if (!m_pView) {
+        return true;
+    }
+    try {
+        RunViewSteps(*m_pView);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(GetStarCount());
+        ClearStars();
+        SetPlaneBounds();
+        RunViewSteps(*m_pView);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A star's place in the sort: its whole name as four numbers, most significant byte first and
+// padded with zeros, so that the numbers order as the bytes do; then its length, which puts a
+// name before the same name with NULs after it; then its line, which keeps equal names in file
+// order. No two keys tie, so the unstable sort gives the stable order.
+struct SortKey {
+    quint64 word[4];
+    quint32 length;
+    int index;
+
+    friend bool operator<(const SortKey& a, const SortKey& b) {
+        for (int i = 0; i < 4; ++i) {
+            if (a.word[i] != b.word[i]) {
+                return a.word[i] < b.word[i];
+            }
+        }
+        return a.length != b.length ? a.length < b.length : a.index < b.index;
+    }
+};
+
+static_assert(starcols::kNameWidth <= sizeof SortKey::word, "a key holds a whole name");
+
+SortKey KeyOf(const QByteArray& name, int index) {
+    unsigned char bytes[sizeof SortKey::word] = {};
+    const qsizetype length = std::min<qsizetype>(name.size(), sizeof bytes);
+    std::memcpy(bytes, name.constData(), length);
+    SortKey key;
+    for (int i = 0; i < 4; ++i) {
+        key.word[i] = qFromBigEndian<quint64>(bytes + 8 * i);
+    }
+    key.length = static_cast<quint32>(length);
+    key.index = index;
+    return key;
+}
+
+bool NamesFitKeys(const std::vector<CStarRecord>& stars) {
+    return std::all_of(stars.begin(), stars.end(), [](const CStarRecord& star) {
+        return star.m_strName.size() <= qsizetype(sizeof SortKey::word);
+    });
+}
+
+}  // namespace
+
+// Names compare byte by byte as unsigned values, shorter first where one begins the other;
+// equal names keep their file order. Sorting small keys rather than the records keeps the
+// sort in the cache.
 void CParallaxisDoc::SortStarsByName() {
     const int count = GetStarCount();
     std::vector<SortKey> keys;
     try {
-        keys.resize(count);
+        keys.resize(NamesFitKeys(m_starList) ? count : 0);
     } catch (const std::bad_alloc&) {
-        // No room for the keys: the same order from a sort that needs none.
+    }
+    if (keys.size() != size_t(count)) {
+        // No room for the keys, or names set by hand longer than a line holds: the same order
+        // from a sort that needs none.
         std::stable_sort(
             m_starList.begin(), m_starList.end(),
             [](const CStarRecord& a, const CStarRecord& b) { return a.m_strName < b.m_strName; });
         return;
     }
     for (int i = 0; i < count; ++i) {
-        keys[i] = {NamePrefix(m_starList[i].m_strName), i};
+        keys[i] = KeyOf(m_starList[i].m_strName, i);
     }
-    std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
-        if (a.prefix != b.prefix) {
-            return a.prefix < b.prefix;
-        }
-        const QByteArray& nameA = m_starList[a.index].m_strName;
-        const QByteArray& nameB = m_starList[b.index].m_strName;
-        return nameA != nameB ? nameA < nameB : a.index < b.index;
-    });
+    std::sort(keys.begin(), keys.end());
     // Each record moves once, following the cycles of the permutation.
     for (int start = 0; start < count; ++start) {
         if (keys[start].index == start) {

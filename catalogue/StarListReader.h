@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtGlobal>
+#include <memory>
 
 #include "catalogue/StarRecord.h"
 
@@ -28,33 +30,71 @@ double ParseStarNumber(QByteArrayView field);
 // else 7.
 short StarClassFromLetter(char letter);
 
-// One line, without its line end, as a star.
+// The name columns of a line.
+QByteArrayView StarNameField(QByteArrayView line);
+// Sets the positions, class and distance of the star from one line, without its line end;
+// the name is left to the caller.
+void ParseStarFields(QByteArrayView line, CStarRecord& star);
+// One line as a star, name included.
 CStarRecord ParseStarLine(QByteArrayView line);
 
-// Reads a star list line by line in large blocks. A line ends at a line feed, which is
-// dropped together with a carriage return just before it; a Ctrl-Z ends the text.
-class StarTextReader {
+// The text of a star list, read once in large blocks and held for the reading pass. A line
+// ends at a line feed, which is dropped together with a carriage return just before it; a
+// Ctrl-Z ends the text. A line longer than kLineLimit is cut there: the format reads only its
+// first columns, and an endless line must not take all memory.
+class StarListText {
 public:
-    explicit StarTextReader(QIODevice& file);
+    static constexpr qsizetype kLineLimit = qsizetype(1) << 20;
 
-    // The next line; false at the end of the text or when a read fails. The view stays
-    // valid until the next call.
+    enum class Status { Complete, ReadFailed, TooManyLines };
+
+    // Reads the device from where it stands to its end, stopping early once more than
+    // maxLines lines have been seen. Throws std::bad_alloc when memory runs out; LineCount()
+    // then tells how far it got.
+    Status Read(QIODevice& file, qint64 maxLines);
+    qint64 LineCount() const { return m_lineCount; }
+    // The bytes held, line ends included.
+    qsizetype Size() const { return m_size; }
+
+    // The next line from the start, without its line end; false after the last. The view
+    // stays valid while the text lives.
     bool NextLine(QByteArrayView& line);
-    bool Failed() const { return m_failed; }
+    void Release();
 
 private:
-    void Fill();
+    void Reserve(qsizetype capacity);
+    void TakeBlock(qsizetype got);
+    void SkipHole(QIODevice& file);
 
-    QIODevice& m_file;
-    QByteArray m_buffer;
-    qsizetype m_begin = 0;    // where the next line starts
-    qsizetype m_scanned = 0;  // searched for a line feed up to here
-    qsizetype m_end = 0;
-    bool m_atEnd = false;
-    bool m_failed = false;
+    std::unique_ptr<char[]> m_data;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
+    qsizetype m_lineLength = 0;  // of the unfinished last line, before any cut
+    qint64 m_lineCount = 0;      // lines seen so far
+    qsizetype m_cursor = 0;
+};
+
+// Star names, each stored once in shared blocks, so that a load makes no allocation per name.
+// The names handed out share their block, which lives as long as any of them.
+class StarNamePool {
+public:
+    // Sized for the names expected; more may come.
+    explicit StarNamePool(qint64 expectedNames) : m_namesLeft(expectedNames) {}
+    QByteArray Add(QByteArrayView name);
+
+private:
+    QByteArray m_block;
+    char* m_free = nullptr;
+    qsizetype m_left = 0;
+    qint64 m_namesLeft = 0;
 };
 
 // Called before each star of the reading pass is made, with the 1-based star number.
 // Lets tests stand in for running out of memory (by throwing std::bad_alloc).
 using StarRecordHook = void (*)(int starNumber);
 StarRecordHook SetStarRecordHook(StarRecordHook hook);
+
+// The most stars a list may hold: a star index is an int. Tests lower it to reach the limit
+// with a small file; returns the previous limit.
+inline constexpr qint64 kMaxStarCount = 0x7FFFFFFF;
+qint64 SetStarCountLimit(qint64 limit);

@@ -3,7 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileName.h"
 #include "platform/Report.h"
 
 void CDocument::SetPathName(const QString& path) {
@@ -30,30 +37,64 @@ QString ShownName(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Why a file that failed to open could not be opened, in words for the user.
-QString OpenFailureCause(const QFile& file) {
-    const QFileInfo info(file.fileName());
-    if (file.fileName().isEmpty() || !info.exists()) {
-        return QStringLiteral("the file was not found");
+// Why a call on a file failed, in words for the user.
+QString CauseOf(int error) {
+    switch (error) {
+        case ENOENT:
+            return QStringLiteral("the file was not found");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("permission denied");
+        case ENAMETOOLONG:
+            return QStringLiteral("the name is too long");
+        case ENOTDIR:
+            return QStringLiteral("a part of the path is not a folder");
+        case ELOOP:
+            return QStringLiteral("the path has too many symbolic links");
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
     }
-    if (info.isDir()) {
-        return QStringLiteral("it is a folder, not a file");
+}
+
+// Opens the file for reading without waiting for a writer (a FIFO would wait for ever), then
+// refuses what is not a regular file before anything is read. Returns why it failed, or
+// nothing.
+QString OpenRegularFile(QFile& file) {
+    const QByteArray name = EncodeFileName(file.fileName());
+    if (name.isEmpty() || name.contains('\0')) {
+        return CauseOf(ENOENT);
     }
-    if (file.error() == QFileDevice::PermissionsError || !info.isReadable()) {
-        return QStringLiteral("permission denied");
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return CauseOf(errno);
     }
-    return file.errorString();
+    QString cause;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0) {
+        cause = CauseOf(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        cause = QStringLiteral("it is a folder, not a file");
+    } else if (!S_ISREG(status.st_mode)) {
+        cause = QStringLiteral("it is not a regular file");
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        cause = CauseOf(errno);
+    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        cause = file.errorString();
+    } else {
+        return {};
+    }
+    ::close(fd);
+    return cause;
 }
 
 }  // namespace
 
 bool OpenFileForReading(QFile& file) {
-    // Qt opens a folder for reading; it is no file to read.
-    if (!QFileInfo(file.fileName()).isDir() && file.open(QIODevice::ReadOnly)) {
+    const QString cause = OpenRegularFile(file);
+    if (cause.isEmpty()) {
         return true;
     }
-    ReportMessage(QStringLiteral("Cannot open \"%1\": %2.")
-                      .arg(ShownName(file.fileName()), OpenFailureCause(file)),
+    ReportMessage(QStringLiteral("Cannot open \"%1\": %2.").arg(ShownName(file.fileName()), cause),
                   MessageIcon::Exclamation);
     return false;
 }

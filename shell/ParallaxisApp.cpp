@@ -6,6 +6,7 @@
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
 #include "platform/CommonDialogs.h"
+#include "platform/FileName.h"
 #include "platform/PrintJob.h"
 #include "platform/Profile.h"
 #include "platform/Report.h"
@@ -104,6 +105,14 @@ void CCommandLineInfo::ParseLast() {
         m_nShellCommand = FileOpen;
     }
     m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
+}
+
+QStringList DecodeCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(px::DecodeFileName(QByteArray(argv[i])));
+    }
+    return arguments;
 }
 
 void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info) {

@@ -40,6 +40,10 @@ struct CCommandLineInfo {
     QString m_strPortName;
 };
 
+// The arguments after the program name, each file name keeping its bytes (see
+// px::DecodeFileName).
+QStringList DecodeCommandLine(int argc, char** argv);
+
 // Fills the record from the arguments that follow the program name.
 void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info);
 

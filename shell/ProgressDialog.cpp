@@ -74,20 +74,33 @@ void CProgressDialog::OnInitDialog() {
 }
 
 // The bar and the text follow the first, the last and every due step; the window is
-// painted only at due steps, since one paint costs as much as many lines.
+// painted only at due steps and at the last, since one paint costs as much as many lines.
+// The last is always shown, so the window ends on the true count.
 void CProgressDialog::StepProgress() {
     ++m_count;
     if (!m_text) {
         return;  // no window yet
     }
-    const bool due =
-        m_count % kStepsPerClockReading == 0 && m_sinceShown.hasExpired(kRepaintMilliseconds);
-    if (m_count == 1 || m_count == m_max || due) {
+    const bool last = m_count == m_max;
+    const bool due = last || (m_count % kStepsPerClockReading == 0 &&
+                              m_sinceShown.hasExpired(kRepaintMilliseconds));
+    if (m_count == 1 || due) {
         m_progress->setValue(std::min(m_count, m_progress->maximum()));
         m_text->setText(QStringLiteral("%1%2").arg(m_prefix).arg(m_count));
     }
     if (due) {
         ShowProgress();
+    }
+}
+
+// Hidden at once, and the window system told before whatever runs next: a window merely
+// hidden stays on the screen until the program next waits for events.
+CProgressDialog::~CProgressDialog() {
+    if (testAttribute(Qt::WA_Mapped)) {
+        hide();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers);
     }
 }
 

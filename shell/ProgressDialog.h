@@ -14,6 +14,7 @@ class QProgressBar;
 class CProgressDialog : public QDialog, public ILoadProgress {
 public:
     explicit CProgressDialog(QWidget* parent = nullptr);
+    ~CProgressDialog() override;
 
     void SetMax(int max) override { m_max = max; }
     // Makes and shows the window (owned by the main window when there is one).

@@ -123,9 +123,7 @@ int main(int argc, char** argv) {
 
     CParallaxisApp theApp;
     EndOnTerminateSignals(theApp);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    if (!theApp.InitInstance(arguments)) {
+    if (!theApp.InitInstance(DecodeCommandLine(argc, argv))) {
         theApp.ExitInstance();
         return 1;
     }

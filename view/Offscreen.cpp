@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -90,6 +91,10 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
             }
             image = TryCreateImage(width, height);
         }
+        if (!image) {
+            ShowFlatMapInAnaglyph();
+            return;
+        }
     }
     if (!image) {
         // No picture can be shown at all: say so and leave through the normal shutdown, so
@@ -109,6 +114,25 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     SetScrollSizes(width, height);
     LayoutImage(width, height);
     RenderImage();
+}
+
+// A map too large for any flat image is the file's doing, not a lack of memory: it is shown in
+// the anaglyph mode, whose image is the window's size, and the program goes on. The profile
+// keeps the user's mode; the flat scale is left at its least, for a later return to flat.
+void CParallaxisView::ShowFlatMapInAnaglyph() {
+    m_scale[m_scaleIndex] = 1.0;
+    const CParallaxisDoc* doc = GetDocument();
+    const QString file = doc ? QDir::toNativeSeparators(doc->m_strStarFile) : QString();
+    px::ReportMessage(QStringLiteral("The star map of \"%1\" is too large to draw flat; showing it "
+                                     "in anaglyph mode.")
+                          .arg(file),
+                      px::MessageIcon::Exclamation);
+    m_viewMode = kAnaglyph;
+    m_scaleIndex = 0;
+    if (m_pFrame) {
+        m_pFrame->SetSpinPos(IDC_SCALE_SPIN, static_cast<int>(m_scale[m_scaleIndex]));
+    }
+    FitBitmapToClient();
 }
 
 QSize CParallaxisView::FlatImageSize() const {

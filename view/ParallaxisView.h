@@ -135,6 +135,7 @@ public:
     void FitBitmapToMap();
     void FitBitmapToClient();
     void ResizeOffscreenBitmap();
+    void ShowFlatMapInAnaglyph();
     void OnInitialUpdate();
     void OnSize(int width, int height);
     // Copies the image, centred by the window's client area, with grey margins. `exposed` is

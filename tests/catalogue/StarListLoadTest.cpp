@@ -241,6 +241,41 @@ TEST_F(StarListLoad, OutOfMemoryKeepsTheStarsReadAndTellsTheView) {
     EXPECT_EQ(view.starCounts.front(), 119);
 }
 
+// Runs out of memory the first time it builds its lines, as a view over a huge list would.
+class ExhaustedView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    void RebuildStarLines() override {
+        RecordingView::RebuildStarLines();
+        if (!m_failed) {
+            m_failed = true;
+            throw std::bad_alloc();
+        }
+    }
+
+private:
+    bool m_failed = false;
+};
+
+TEST_F(StarListLoad, OutOfMemoryInTheViewEmptiesTheCatalogueAndTheViewFollows) {
+    ExhaustedView exhausted(doc);
+    doc.SetView(&exhausted);
+    const QString path = folder.Write(
+        "wide.str", Lines({StarListLine("A", 'G', {30, 0, 0}), StarListLine("B", 'G', {1, 0, 0})}));
+    ReportCapture capture;
+    doc.LoadStarList(path);
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_EQ(capture.messages[0].text, "Out of memory error while loading star #2");
+    EXPECT_EQ(doc.GetStarCount(), 0);
+    EXPECT_EQ(doc.GetPlaneExtent(0), QSize(1, 1));
+    // The view was told again, of the empty catalogue, every step in order.
+    std::vector<std::string> twice = {"ComputeAxisEnds", "ComputeOriginDistances",
+                                      "RebuildStarLines"};
+    twice.insert(twice.end(), kEndSteps.begin(), kEndSteps.end());
+    EXPECT_EQ(exhausted.calls, twice);
+    EXPECT_EQ(exhausted.starCounts.back(), 0);
+}
+
 // Gives its bytes, then fails.
 class FailingDevice : public QIODevice {
 public:

@@ -91,13 +91,14 @@ std::vector<QByteArray> SplitLines(const QByteArray& bytes) {
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    StarTextReader reader(buffer);
+    StarListText text;
+    EXPECT_EQ(text.Read(buffer, kMaxStarCount), StarListText::Status::Complete);
     std::vector<QByteArray> lines;
     QByteArrayView line;
-    while (reader.NextLine(line)) {
+    while (text.NextLine(line)) {
         lines.push_back(line.toByteArray());
     }
-    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(text.LineCount(), qint64(lines.size()));
     return lines;
 }
 
@@ -134,15 +135,40 @@ TEST(StarListReader, LinesEndAtLineFeedsAndCtrlZEndsTheText) {
     }
 }
 
-TEST(StarListReader, LongLinesAcrossBlocksStayWhole) {
+TEST(StarListReader, LongLinesStayWholeUpToTheLimitAndAreCutThere) {
+    const qsizetype limit = StarListText::kLineLimit;
     const QByteArray longLine(200000, 'x');
-    const QByteArray bytes = "a\r\n" + longLine + "\r\nb";
-    EXPECT_EQ(SplitLines(bytes), (std::vector<QByteArray>{"a", longLine, "b"}));
+    EXPECT_EQ(SplitLines("a\r\n" + longLine + "\r\nb"),
+              (std::vector<QByteArray>{"a", longLine, "b"}));
 
     // A CR LF split across a block boundary is still one line end.
-    QByteArray split(64 * 1024 - 1, 'y');
-    split += "\r\nz";
-    EXPECT_EQ(SplitLines(split), (std::vector<QByteArray>{QByteArray(64 * 1024 - 1, 'y'), "z"}));
+    const QByteArray split(limit - 1, 'y');
+    EXPECT_EQ(SplitLines(split + "\r\nz"), (std::vector<QByteArray>{split, "z"}));
+
+    // Lines past the limit, within one block and across several, keep their first bytes;
+    // the lines after them are whole.
+    QByteArray huge = "head" + QByteArray(3 * limit + 5, 'h');
+    const QByteArray bytes = "s\n" + QByteArray(limit + 1, 'w') + "\n" + huge + "\r\ntail";
+    EXPECT_EQ(SplitLines(bytes),
+              (std::vector<QByteArray>{"s", QByteArray(limit, 'w'), huge.left(limit), "tail"}));
+    QBuffer buffer(&huge);
+    buffer.open(QIODevice::ReadOnly);
+    StarListText text;
+    ASSERT_EQ(text.Read(buffer, kMaxStarCount), StarListText::Status::Complete);
+    EXPECT_EQ(text.Size(), limit);
+}
+
+TEST(StarListReader, ReadingStopsOnceThereAreTooManyLines) {
+    QByteArray bytes = QByteArray("x\n").repeated(10);
+    for (const auto& [extra, status] : {std::pair{"", StarListText::Status::Complete},
+                                        std::pair{"y", StarListText::Status::TooManyLines},
+                                        std::pair{"y\n", StarListText::Status::TooManyLines}}) {
+        QByteArray data = bytes + extra;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        StarListText text;
+        EXPECT_EQ(text.Read(buffer, 10), status) << extra;
+    }
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST(Dialog, EscapeTheCloseBoxAndCancelEndWithoutReadingBack) {
         {"close box", [](CDialog& d) { d.close(); }},
         {"Cancel", [](CDialog& d) { d.Item<QPushButton>(IDCANCEL)->click(); }},
     };
-    for (const auto& [name, act] : ways) {
+    for (const auto& [name, way] : ways) {
+        const auto& act = way;  // clang 14 cannot capture a structured binding
         CountingDialog dialog(Template(8));
         DialogHookScope hook([&act](CDialog& d) {
             d.show();

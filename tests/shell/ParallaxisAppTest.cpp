@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include <unistd.h>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -322,6 +326,33 @@ TEST(Startup, LoadStarListAsksWithTheSameDialogAndOpensTheChoice) {
     EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Open"));
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->GetPathName(), FullPath(second));
     EXPECT_EQ(app.GetMainFrame()->windowTitle(), QStringLiteral("second.str - Parallaxis"));
+}
+
+TEST(Startup, AFileNamedInBytesThatAreNotUtf8OpensFromTheCommandLine) {
+    StarFiles files;
+    const QByteArray folder = QFile::encodeName(QFileInfo(files.Make("any.str")).path());
+    QByteArray name = folder + "/caf\xE9\xFF.str";
+    {
+        FILE* out = std::fopen(name.constData(), "wb");
+        ASSERT_NE(out, nullptr);
+        const QByteArray line = QByteArray(11, ' ') + "Byte";
+        std::fwrite(line.constData(), 1, line.size(), out);
+        std::fclose(out);
+    }
+    char program[] = "parallaxis";
+    char* argv[] = {program, name.data(), nullptr};
+    const QStringList arguments = DecodeCommandLine(2, argv);
+    ASSERT_EQ(arguments.size(), 1);
+    CParallaxisApp app;
+    ReportCapture capture;
+    EXPECT_TRUE(app.InitInstance(QStringList{QStringLiteral("-Embedding")} + arguments));
+    for (const auto& message : capture.messages) {
+        ADD_FAILURE() << message.text.toStdString();
+    }
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    auto* doc = static_cast<CParallaxisDoc*>(app.GetMainFrame()->GetActiveDocument());
+    EXPECT_EQ(doc->GetStarCount(), 1);
+    ::unlink(name.constData());
 }
 
 namespace {

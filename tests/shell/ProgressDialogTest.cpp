@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "shell/ProgressDialog.h"
 
@@ -37,6 +40,40 @@ TEST(ProgressDialog, ShowsTheCountAfterThePrefixAndFillsTheBar) {
     EXPECT_EQ(dialog.m_count, 250);
     EXPECT_EQ(dialog.m_text->text(), "Loading Star #250");
     EXPECT_EQ(dialog.m_progress->value(), 250);
+}
+
+// Records the text the label showed at each of its paints.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            texts.push_back(m_label->text());
+        }
+        return false;
+    }
+    std::vector<QString> texts;
+
+private:
+    QLabel* m_label;
+};
+
+TEST(ProgressDialog, TheLastStepIsPaintedBeforeTheWindowCloses) {
+    auto dialog = std::make_unique<CProgressDialog>();
+    Start(*dialog, 250);
+    for (int i = 0; i < 100 && !dialog->testAttribute(Qt::WA_Mapped); ++i) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(dialog->testAttribute(Qt::WA_Mapped));
+    PaintedTexts painted(dialog->m_text);
+    for (int i = 1; i <= 250; ++i) {
+        dialog->StepProgress();
+    }
+    ASSERT_FALSE(painted.texts.empty());
+    EXPECT_EQ(painted.texts.back(), "Loading Star #250");
+    const QPointer<QWidget> window = dialog.get();
+    dialog.reset();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(ProgressDialog, EmptyListKeepsTheInitialText) {

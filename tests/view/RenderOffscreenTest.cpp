@@ -1,8 +1,11 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/view/RenderFixture.h"
@@ -143,6 +146,32 @@ TEST_F(RenderOffscreen, OversizedImagesCountAsOnesThatCannotBeMade) {
     }
 }
 
+TEST_F(RenderOffscreen, AMapTooLargeToDrawFlatIsShownInAnaglyph) {
+    for (const double far : {1e300, 20000.0}) {
+        ReportCapture capture;
+        SetUp();
+        FlatMap(10, 10, 100.0);
+        doc->m_strStarFile = QStringLiteral("/maps/far.str");
+        doc->m_planeExtent[0] = QSize(int(std::min(2 * far + 1, 2147483647.0)), 3);
+        px::WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ViewMode"), kFlat);
+        view->viewport()->resize(120, 90);
+        view->ResizeOffscreenBitmap();
+        ASSERT_EQ(capture.messages.size(), 1u) << far;
+        EXPECT_EQ(capture.messages[0].text,
+                  "The star map of \"" + QDir::toNativeSeparators("/maps/far.str") +
+                      "\" is too large to draw flat; showing it in anaglyph mode.");
+        EXPECT_EQ(view->m_viewMode, kAnaglyph);
+        EXPECT_EQ(view->m_scaleIndex, 0);
+        EXPECT_FALSE(view->m_bitmapFailed);
+        ASSERT_TRUE(view->m_pImageBitmap);
+        EXPECT_EQ(view->m_imageRect.size(), view->maximumViewportSize());
+        EXPECT_EQ(view->m_scale[1], 1.0);
+        EXPECT_EQ(px::GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ViewMode"), -1),
+                  kFlat);
+        controls.sets.clear();
+    }
+}
+
 TEST_F(RenderOffscreen, NoImageAtAllIsReportedAndNothingIsDrawn) {
     CParallaxisView::s_imageCreationFails = [](int, int) { return true; };
     for (short mode : {kFlat, kCrossEyed}) {
@@ -153,16 +182,18 @@ TEST_F(RenderOffscreen, NoImageAtAllIsReportedAndNothingIsDrawn) {
         view->m_scaleIndex = mode == kFlat ? 1 : 0;
         view->ResizeOffscreenBitmap();
         DropPendingExit();
-        ASSERT_EQ(capture.messages.size(), 1u);
-        EXPECT_EQ(capture.messages[0].text, "Not enough memory to create bitmap!");
-        EXPECT_EQ(capture.messages[0].icon, px::MessageIcon::Exclamation);
+        // The flat mode lowers its scale, then tries the window-sized anaglyph image.
+        const size_t flatMessages = mode == kFlat ? 1 : 0;
+        ASSERT_EQ(capture.messages.size(), 1u + flatMessages);
+        EXPECT_EQ(capture.messages.back().text, "Not enough memory to create bitmap!");
+        EXPECT_EQ(capture.messages.back().icon, px::MessageIcon::Exclamation);
         EXPECT_TRUE(view->m_bitmapFailed);
         EXPECT_FALSE(view->m_pImageBitmap);
-        // Only the flat mode lowers its scale; no further attempt or message follows.
-        EXPECT_EQ(controls.sets.size(), mode == kFlat ? 18u : 0u);
+        // No further attempt or message follows.
+        EXPECT_EQ(controls.sets.size(), mode == kFlat ? 19u : 0u);
         view->ResizeOffscreenBitmap();
         view->RenderImage();
-        EXPECT_EQ(capture.messages.size(), 1u);
+        EXPECT_EQ(capture.messages.size(), 1u + flatMessages);
         EXPECT_EQ(Paint(50, 50).pixel(25, 25), kGrey);
         controls.sets.clear();
     }
@@ -174,6 +205,8 @@ TEST_F(RenderOffscreen, NoImageEndsTheEventLoopWithStatusOne) {
         {
             ReportCapture capture;
             FlatMap(10, 10, 100.0);
+            view->m_viewMode = kCrossEyed;  // a window-sized image that cannot be made
+            view->m_scaleIndex = 0;
             CParallaxisView::s_imageCreationFails = [](int, int) { return true; };
             view->ResizeOffscreenBitmap();
             std::exit(QCoreApplication::exec() == 1 && capture.messages.size() == 1 ? 1 : 2);
