@@ -1,21 +1,24 @@
 #include "shell/ParallaxisApp.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 #include <optional>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
 #include "platform/CommonDialogs.h"
 #include "platform/FileName.h"
+#include "platform/PrintJob.h"
 #include "platform/Profile.h"
+#include "platform/Report.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
+#include "shell/AboutDlg.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
 #include "shell/ProgressDialog.h"
 #include "shell/SplashWindow.h"
 #include "shell/ViewDialogs.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -44,8 +47,6 @@ constexpr IdRange kCommandsWithoutHandlers[] = {
     {ID_VIEW_SETCUSTOMIZED, ID_VIEW_SETCUSTOMIZED},
     {ID_VIEW_CUSTOMIZEDLINES, ID_VIEW_CUSTOMIZEDLINES},
     {ID_COLOR_RESETTODEFAULTCOLORS, ID_COLOR_RESETTODEFAULTCOLORS},
-    {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_PREVIEW},  // 57606 .. 57609
-    {ID_APP_ABOUT, ID_APP_ABOUT},
 };
 
 // The framework's switches: the shell command each sets, or the run flag it raises. A word
@@ -132,9 +133,14 @@ CParallaxisApp::CParallaxisApp()
     : m_recentFileList(QString::fromLatin1(kRecentFileSection),
                        QString::fromLatin1(kRecentFileEntry), kRecentFileCount) {
     BindCommands();
+    CParallaxisView::s_pNumPreviewPages = &m_nNumPreviewPages;
 }
 
-CParallaxisApp::~CParallaxisApp() = default;
+CParallaxisApp::~CParallaxisApp() {
+    if (CParallaxisView::s_pNumPreviewPages == &m_nNumPreviewPages) {
+        CParallaxisView::s_pNumPreviewPages = nullptr;
+    }
+}
 
 bool CParallaxisApp::InitInstance(const QStringList& arguments) {
     {
@@ -212,17 +218,32 @@ bool CParallaxisApp::ProcessShellCommand(const CCommandLineInfo& info) {
             return OpenDocumentFile(info.m_strFileName) != nullptr;
         case CCommandLineInfo::FilePrint:
         case CCommandLineInfo::FilePrintTo:
-            if (!OpenDocumentFile(info.m_strFileName, false)) {
-                return false;
-            }
-            std::fprintf(stderr, "Parallaxis: printing is not available; %s was not printed.\n",
-                         qPrintable(info.m_strFileName));
-            return false;
+            return PrintShellFile(info);
         case CCommandLineInfo::FileDDE:
         case CCommandLineInfo::AppUnregister:
         case CCommandLineInfo::FileNothing:
             return true;
     }
+    return true;
+}
+
+bool CParallaxisApp::PrintShellFile(const CCommandLineInfo& info) {
+    if (!OpenDocumentFile(info.m_strFileName, false)) {
+        return false;
+    }
+    CMainFrame* frame = GetMainFrame();
+    CParallaxisView* view = frame ? frame->GetView() : nullptr;
+    const QString printer =
+        info.m_nShellCommand == CCommandLineInfo::FilePrintTo ? info.m_strPrinterName : QString();
+    if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo && printer.isEmpty()) {
+        px::ReportMessage(QStringLiteral("No printer is named to print to."),
+                          px::MessageIcon::Exclamation);
+        return false;
+    }
+    if (!view || !px::PrintView(*view, true, frame, printer)) {
+        return false;
+    }
+    m_bEndAfterStart = true;
     return true;
 }
 
@@ -251,6 +272,8 @@ void CParallaxisApp::BindCommands() {
     m_commands.OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    m_commands.OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    m_commands.OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     m_commands.OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
                               [this](int id) { OnOpenRecentFile(id); });
     m_commands.OnUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
@@ -273,6 +296,16 @@ void CParallaxisApp::OnFileOpen() {
     if (DoPromptFileName(path)) {
         OpenDocumentFile(path);
     }
+}
+
+void CParallaxisApp::OnAppAbout() {
+    CAboutDialog aboutDlg;
+    aboutDlg.m_moduleName = m_programFileName;
+    aboutDlg.DoModal();
+}
+
+void CParallaxisApp::OnFilePrintSetup() {
+    px::RunPrintSetupDialog(px::ApplicationPrinter(), GetMainFrame());
 }
 
 void CParallaxisApp::OnAppExit() {

@@ -71,6 +71,8 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    void OnAppAbout();
+    void OnFilePrintSetup();
     void OnAppExit();
     void OnOpenRecentFile(int id);
     void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
@@ -84,6 +86,9 @@ public:
     QString m_programDir;
     QString m_programFileName;
     int m_nNumPreviewPages = 0;
+    // Set when start-up did all it was asked (a file printed from the command line): the
+    // program ends without its message loop.
+    bool m_bEndAfterStart = false;
 
     static constexpr const char* kRecentFileSection = "Recent File List";
     static constexpr const char* kRecentFileEntry = "File";
@@ -92,6 +97,7 @@ public:
 private:
     void BindCommands();
     bool ProcessShellCommand(const CCommandLineInfo& info);
+    bool PrintShellFile(const CCommandLineInfo& info);
     void RefreshRecentFileMenu();
 
     CDocManager m_docManager;

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         theApp.ExitInstance();
         return 1;
     }
-    if (!theApp.GetMainFrame()) {
+    if (!theApp.GetMainFrame() || theApp.m_bEndAfterStart) {
         return theApp.ExitInstance();
     }
     if (g_stopRequested) {

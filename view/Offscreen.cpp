@@ -261,8 +261,10 @@ void CParallaxisView::OnDraw(QPainter* pDC, const QRect& exposed) {
                 pDC->drawImage(area.topLeft() + QPoint(x0, y0), tile);
             });
     }
-    // A margin runs along the whole window even while the other axis is scrolled.
-    const QPoint scroll = -pDC->transform().map(QPointF(0, 0)).toPoint();
+    // A margin runs along the whole window even while the other axis is scrolled; a page
+    // being printed is not scrolled.
+    const bool printing = pDC->device() && pDC->device()->devType() == QInternal::Printer;
+    const QPoint scroll = printing ? QPoint() : -pDC->transform().map(QPointF(0, 0)).toPoint();
     const QColor grey = QColor::fromRgb(kMarginGrey);
     if (W > w) {
         pDC->fillRect(QRect(0, scroll.y(), x0, H), grey);

@@ -18,6 +18,7 @@
 #include "catalogue/Vector3.h"
 #include "catalogue/ViewFile.h"
 #include "platform/DrawingSurface.h"
+#include "platform/PrintJob.h"
 #include "platform/WinTypes.h"
 #include "view/ImageTiles.h"
 #include "view/ProjectedPoint.h"
@@ -36,7 +37,10 @@ inline constexpr short kFlat = 3;
 
 // The one view: every display setting, the viewpoint, the projected geometry for both eyes,
 // the off-screen image and the line set. Its code is split over view/ by role.
-class CParallaxisView : public QAbstractScrollArea, public IStarListView, public ISavedView {
+class CParallaxisView : public QAbstractScrollArea,
+                        public IStarListView,
+                        public ISavedView,
+                        public CPrintableView {
     Q_OBJECT
 
 public:
@@ -171,6 +175,22 @@ public:
     bool OnSetCoordFont();
     COLORREF PickColor(COLORREF initial);
     void PickFont(std::unique_ptr<QFont>& font, const COLORREF* color);
+
+    // Printing (PrintCommands.cpp) and BMP export (SaveBmpCommand.cpp).
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(QPainter* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(QPainter* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(QPainter* pDC, CPrintInfo* pInfo) override;
+    void OnFilePrint();
+    void OnFilePrintDirect(const QString& printerName = QString());
+    void OnFilePrintPreview();
+    void OnSaveScreenAsBmpFile();
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    std::uint32_t m_pagesAcross = 1;
+    // The application's print-preview page count, when there is an application.
+    static inline int* s_pNumPreviewPages = nullptr;
 
     // Tests make image creation fail through this: when set and it answers true for a size,
     // that image counts as one that cannot be made.

@@ -4,6 +4,7 @@
 #include "view/CustomLines.h"
 #include "view/DisplayCommands.h"
 #include "view/ParallaxisView.h"
+#include "view/PrintCommands.h"
 #include "view/SettingsCommands.h"
 #include "view/ViewpointPolls.h"
 
@@ -14,6 +15,7 @@ constexpr std::span<const ViewCommand> (*const kCommandTables[])() = {
     &ViewpointControlCommands,
     &SettingsDialogCommands,
     &CustomLineCommands,
+    &PrintAndExportCommands,
 };
 
 }  // namespace

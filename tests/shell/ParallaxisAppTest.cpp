@@ -8,9 +8,12 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
 
 #include "catalogue/ParallaxisDoc.h"
+#include "platform/PrintJob.h"
 #include "platform/RecentFileList.h"
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
@@ -188,14 +191,50 @@ TEST(Startup, SwitchesThatOpenNoWindowEndWithoutOne) {
     }
 }
 
-TEST(Startup, PrintingTheNamedFileIsNotAvailableAndEndsAsAFailure) {
+TEST(Startup, PrintSwitchesWithoutTheirPrinterSaySoAndEndAsAFailure) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) {
+        GTEST_SKIP() << "a default printer is installed";
+    }
     StarFiles files;
+    const QString path = files.Make(QStringLiteral("print.str"));
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("/Embedding"), QStringLiteral("/p"), path},
+         "No default printer is available."},
+        {{QStringLiteral("/pt"), path, QStringLiteral("Nowhere Printer")},
+         "There is no printer named \"Nowhere Printer\"."},
+    };
+    for (const Case& c : cases) {
+        CParallaxisApp app;
+        ReportCapture capture;
+        EXPECT_FALSE(app.InitInstance(c.arguments));
+        ASSERT_NE(app.GetMainFrame(), nullptr);
+        EXPECT_FALSE(app.GetMainFrame()->isVisible());
+        ASSERT_EQ(capture.messages.size(), 1u);
+        EXPECT_EQ(capture.messages[0].text, QString::fromLatin1(c.message));
+        EXPECT_FALSE(app.m_bEndAfterStart);
+    }
+}
+
+TEST(Startup, PrintSwitchPrintsWithoutTheDialogAndEnds) {
+    StarFiles files;
+    const QString pdf = files.Dir() + QStringLiteral("/printed.pdf");
+    QPrinter& printer = px::ApplicationPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
     CParallaxisApp app;
-    ReportCapture capture;
-    EXPECT_FALSE(app.InitInstance({QStringLiteral("/Embedding"), QStringLiteral("/p"),
-                                   files.Make(QStringLiteral("print.str"))}));
+    CommonDialogCapture dialogs;
+    EXPECT_TRUE(app.InitInstance({QStringLiteral("/p"), files.Make(QStringLiteral("print.str"))}));
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    EXPECT_TRUE(app.m_bEndAfterStart);
+    EXPECT_TRUE(dialogs.requests.empty());
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_FALSE(app.GetMainFrame()->isVisible());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GE(file.size(), 1000);
 }
 
 TEST(Startup, TheSplashComesFirstUnlessEmbeddingOrAutomationSwitchItOff) {
@@ -346,6 +385,15 @@ TEST(ViewFileCommands, SaveViewAndLoadViewRunFromTheFrameAndAnOpenedViewFileLoad
     EXPECT_EQ(view->m_origin, Vector3{});
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("saved.vew - Parallaxis"));
     EXPECT_EQ(frame->GetSpinPos(IDC_AZIMUTH_SPIN), 270);
+}
+
+TEST(PrintSetup, RunsTheSetupDialogOnThePrinterEveryJobStartsFrom) {
+    CParallaxisApp app;
+    CommonDialogCapture dialogs;
+    app.OnFilePrintSetup();
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].kind, px::CommonDialogKind::PrintSetup);
+    EXPECT_EQ(dialogs.requests[0].printer, &px::ApplicationPrinter());
 }
 
 }  // namespace

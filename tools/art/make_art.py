@@ -302,6 +302,47 @@ def splash_picture():
     return img
 
 
+# ---------------------------------------------------------------- hyperlink cursor
+
+# Cursor 166: a monochrome pointing hand, index finger up; its hot spot (6, 0) is the tip.
+HAND_HOT_SPOT = (6, 0)
+HAND = [
+    ".....##..........",
+    "....#oo#.........",
+    "....#oo#.........",
+    "....#oo#.........",
+    "....#oo#.........",
+    "....#oo###.......",
+    "....#oo#oo###....",
+    "....#oo#oo#oo###.",
+    "....#oo#oo#oo#oo#",
+    ".##.#oo#oo#oo#oo#",
+    "#oo##oo#oo#oo#oo#",
+    "#ooo#ooooooooooo#",
+    ".#oooooooooooooo#",
+    ".#oooooooooooooo#",
+    "..#ooooooooooooo#",
+    "..#ooooooooooooo#",
+    "...#oooooooooooo#",
+    "...#ooooooooooo#.",
+    "....#oooooooooo#.",
+    "....#oooooooooo#.",
+    "....############.",
+]
+
+
+def hand_cursor():
+    """32 x 32, black outline, white fill, the rest transparent."""
+    img = Canvas(32, 32, BLACK)
+    img.alpha = [[0] * 32 for _ in range(32)]
+    for y, row in enumerate(HAND):
+        for x, cell in enumerate(row):
+            if cell != ".":
+                img.set(x, y, BLACK if cell == "#" else WHITE)
+                img.alpha[y][x] = 255
+    return img
+
+
 # ---------------------------------------------------------------- output
 
 def contact_sheet(pictures, scale=4, columns=6):
@@ -333,6 +374,7 @@ def make_all():
     for name, img in toolbar_art.icons():
         pictures.append((name, img))
     pictures.append(("splash146.png", splash_picture()))
+    pictures.append(("cursor166.png", hand_cursor()))
     return pictures
 
 
@@ -345,6 +387,7 @@ EXPECTED_SIZES = {
     "icon128_48.png": (48, 48), "icon129_48.png": (48, 48), "icon130_48.png": (48, 48),
     "icon128_128.png": (128, 128), "icon129_128.png": (128, 128),
     "icon130_128.png": (128, 128),
+    "cursor166.png": (32, 32),
 }
 
 
@@ -361,6 +404,8 @@ def check(pictures):
     for _, _, rid in CLASSES:
         img = made["star%d.png" % rid]
         assert img.get(0, 0) == BLACK and img.get(14, 14) == BLACK, rid
+    hand = made["cursor166.png"]
+    assert hand.get(*HAND_HOT_SPOT) == BLACK and hand.alpha[0][6] == 255
     counts = {name: len(entries) for name, entries in toolbar_art.STRIPS}
     assert counts == {"toolbar128.png": 4, "toolbar151.png": 6, "toolbar153.png": 24,
                       "toolbar158.png": 41}, counts

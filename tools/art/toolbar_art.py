@@ -867,6 +867,8 @@ def readme():
         "- `icon128.png` (application), `icon129.png` (star data file), `icon130.png` (saved",
         "  view file): 32 x 32, with transparency; `icon128_48.png` etc.: 48 x 48;",
         "  `icon128_128.png` etc.: 128 x 128.",
+        "- `cursor166.png`: the link cursor, a 32 x 32 monochrome pointing hand (black,",
+        "  white and transparent) with its hot spot at (6, 0), the finger's tip.",
         "",
         "## Toolbar strips",
         "",
