@@ -144,63 +144,65 @@ QString WithDefaultExtension(const QString& fileName, const QString& ext) {
     return fileName + QLatin1Char('.') + ext;
 }
 
+namespace {
+
+CommonDialogRequest Request(CommonDialogKind kind, QWidget* parent) {
+    CommonDialogRequest request;
+    request.kind = kind;
+    request.parent = parent;
+    return request;
+}
+
+std::optional<QString> ChosenFile(const CommonDialogRequest& request) {
+    const CommonDialogAnswer answer = RunCommonDialog(request);
+    return answer.accepted ? std::optional<QString>(answer.fileName) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<QString> PromptOpenFile(const QString& title, const QString& filter,
                                       const QString& defaultExt, QWidget* parent) {
-    CommonDialogRequest request;
-    request.kind = CommonDialogKind::OpenFile;
+    CommonDialogRequest request = Request(CommonDialogKind::OpenFile, parent);
     request.title = title;
     request.filter = filter;
     request.defaultExt = defaultExt;
-    request.parent = parent;
-    const CommonDialogAnswer answer = RunCommonDialog(request);
-    return answer.accepted ? std::optional<QString>(answer.fileName) : std::nullopt;
+    return ChosenFile(request);
 }
 
 std::optional<QString> PromptSaveFile(const QString& title, const QString& filter,
                                       const QString& defaultExt, const QString& fileName,
                                       QWidget* parent) {
-    CommonDialogRequest request;
-    request.kind = CommonDialogKind::SaveFile;
+    CommonDialogRequest request = Request(CommonDialogKind::SaveFile, parent);
     request.title = title;
     request.filter = filter;
     request.defaultExt = defaultExt;
     request.fileName = fileName;
-    request.parent = parent;
-    const CommonDialogAnswer answer = RunCommonDialog(request);
-    return answer.accepted ? std::optional<QString>(answer.fileName) : std::nullopt;
+    return ChosenFile(request);
 }
 
 std::optional<QColor> PickColorDialog(const QColor& initial, QWidget* parent) {
-    CommonDialogRequest request;
-    request.kind = CommonDialogKind::Color;
+    CommonDialogRequest request = Request(CommonDialogKind::Color, parent);
     request.color = initial;
-    request.parent = parent;
     const CommonDialogAnswer answer = RunCommonDialog(request);
     return answer.accepted ? std::optional<QColor>(answer.color) : std::nullopt;
 }
 
 std::optional<QFont> PickFontDialog(const QFont& initial, QWidget* parent) {
-    CommonDialogRequest request;
-    request.kind = CommonDialogKind::Font;
+    CommonDialogRequest request = Request(CommonDialogKind::Font, parent);
     request.font = initial;
-    request.parent = parent;
     const CommonDialogAnswer answer = RunCommonDialog(request);
     return answer.accepted ? std::optional<QFont>(answer.font) : std::nullopt;
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
-    CommonDialogRequest request;
-    request.kind = CommonDialogKind::Print;
+    CommonDialogRequest request = Request(CommonDialogKind::Print, parent);
     request.printer = &printer;
-    request.parent = parent;
     return RunCommonDialog(request).accepted;
 }
 
 bool RunPrintSetupDialog(QPrinter& printer, QWidget* parent) {
-    CommonDialogRequest request;
-    request.kind = CommonDialogKind::PrintSetup;
+    CommonDialogRequest request = Request(CommonDialogKind::PrintSetup, parent);
     request.printer = &printer;
-    request.parent = parent;
     return RunCommonDialog(request).accepted;
 }
 
