@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QSettings>
@@ -48,6 +52,10 @@ struct StartupCase {
     const char* what;
     std::vector<std::pair<const char*, int>> settings;
 };
+
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class StartupDrawing : public testing::TestWithParam<StartupCase> {
 protected:
@@ -121,4 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupCase{"closest lines", {{"ViewMode", 1}, {"ShowLineClosest", 1}}},
                     StartupCase{
                         "distance filter",
-                        {{"ViewMode", 0}, {"DistanceFilter", 1}, {"DistanceFilterLimit", 80}}}));
+                        {{"ViewMode", 0}, {"DistanceFilter", 1}, {"DistanceFilterLimit", 80}}}),
+    // Named by what they show, so that CTest finds each case by the same name in every run.
+    [](const testing::TestParamInfo<StartupCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
