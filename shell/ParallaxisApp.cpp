@@ -22,33 +22,6 @@
 
 namespace {
 
-// Commands that are on the menus and bars but whose handlers do not exist yet: they stay
-// enabled and do nothing. Real handlers, bound before these or in a target routed earlier,
-// take their place.
-struct IdRange {
-    int first;
-    int last;
-};
-
-constexpr IdRange kCommandsWithoutHandlers[] = {
-    {ID_VIEW_LINESTOCLOSESTNEIGHBOR, ID_VIEW_GALACTICCOORDS},  // 32776 .. 32785
-    {ID_VIEW_SHOWLINES, ID_VIEW_SHOWNAMES},                    // 32787 .. 32789
-    {ID_MODEBAR_FLAT, ID_MODEBAR_FLAT},
-    {ID_MODEBAR_CROSSEYED, ID_MODEBAR_ANAGLYPH},
-    {ID_MODEBAR_EQUATORIAL, ID_MODEBAR_GALACTIC},
-    {ID_VIEW_SHOWCOORDDECIMALS, ID_VIEW_SHOWCOORDDECIMALS},
-    {ID_VIEW_CLASSO, ID_VIEW_ALTITUDEFROMXYPLANE},            // 32816 .. 32826
-    {ID_VIEW_LINESHADOWONXYPLANE, ID_COLOR_SETXYPLANECOLOR},  // 32828 .. 32846
-    {ID_VIEW_SETVIEWANGLE, ID_VIEW_SETEYESEPARATION},
-    {ID_VIEW_RADIALSONXYPLANE, ID_VIEW_RADIALSONXYPLANE},
-    {ID_COLOR_SETAXISCOLOR, ID_VIEW_SHOWXYZAXIS},        // 32883 .. 32884
-    {ID_VIEW_SHOWXZPLANE, ID_COLOR_SETYZPLANECOLOR},     // 32888 .. 32891
-    {ID_VIEW_SETCOORDORIGIN, ID_VIEW_LABELLINELENGTHS},  // 32937 .. 32940
-    {ID_VIEW_SETCUSTOMIZED, ID_VIEW_SETCUSTOMIZED},
-    {ID_VIEW_CUSTOMIZEDLINES, ID_VIEW_CUSTOMIZEDLINES},
-    {ID_COLOR_RESETTODEFAULTCOLORS, ID_COLOR_RESETTODEFAULTCOLORS},
-};
-
 // The framework's switches: the shell command each sets, or the run flag it raises. A word
 // after "/" is a switch only when it is one of these.
 struct FrameworkSwitch {
@@ -278,13 +251,6 @@ void CParallaxisApp::BindCommands() {
                               [this](int id) { OnOpenRecentFile(id); });
     m_commands.OnUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
                              [this](CCmdUI* ui) { OnUpdateRecentFileMenu(ui); });
-    for (const IdRange& range : kCommandsWithoutHandlers) {
-        for (int id = range.first; id <= range.last; ++id) {
-            if (!m_commands.FindCommand(id)) {
-                m_commands.OnCommand(id, [] {});
-            }
-        }
-    }
 }
 
 void CParallaxisApp::OnFileNew() {
