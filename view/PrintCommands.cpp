@@ -9,14 +9,16 @@
 
 namespace {
 
-// None of these changes the view.
+// Runs a handler that changes nothing in the view, so no refresh follows.
+template <void (CParallaxisView::*Handler)()>
+bool RunUnchanging(CParallaxisView& view, int) {
+    (view.*Handler)();
+    return false;
+}
+
 constexpr ViewCommand kPrintAndExportCommands[] = {
-    {ID_FILE_PRINT, ID_FILE_PRINT,
-     [](CParallaxisView& view, int) {
-         view.OnFilePrint();
-         return false;
-     },
-     nullptr, kNoEffect},
+    {ID_FILE_PRINT, ID_FILE_PRINT, &RunUnchanging<&CParallaxisView::OnFilePrint>, nullptr,
+     kNoEffect},
     {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_DIRECT,
      [](CParallaxisView& view, int) {
          view.OnFilePrintDirect();
@@ -24,17 +26,9 @@ constexpr ViewCommand kPrintAndExportCommands[] = {
      },
      nullptr, kNoEffect},
     {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW,
-     [](CParallaxisView& view, int) {
-         view.OnFilePrintPreview();
-         return false;
-     },
-     nullptr, kNoEffect},
+     &RunUnchanging<&CParallaxisView::OnFilePrintPreview>, nullptr, kNoEffect},
     {ID_FILE_SAVESCREENASBMPFILE, ID_FILE_SAVESCREENASBMPFILE,
-     [](CParallaxisView& view, int) {
-         view.OnSaveScreenAsBmpFile();
-         return false;
-     },
-     nullptr, kNoEffect},
+     &RunUnchanging<&CParallaxisView::OnSaveScreenAsBmpFile>, nullptr, kNoEffect},
 };
 
 QSize DevicePixelsPerInch(const QPaintDevice* device) {
