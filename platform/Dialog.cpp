@@ -138,9 +138,10 @@ QWidget* CDialog::CreateControl(const px::ControlTemplate& control) {
         widget->lower();
     }
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        const bool isDefault = control.kind == ControlKind::DefPushButton;
-        button->setAutoDefault(isDefault);
-        button->setDefault(isDefault);
+        // Every push button takes Enter while it has the focus; the default one takes it
+        // whenever the focus is on no push button.
+        button->setAutoDefault(true);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
         if (control.id == IDOK) {
             connect(button, &QPushButton::clicked, this, [this] { OnOK(); });
         } else if (control.id == IDCANCEL) {
@@ -158,11 +159,28 @@ int CDialog::DoModal() {
     if (!OnInitDialog()) {
         return IDCANCEL;
     }
+    if (!focusWidget()) {
+        FocusFirstTabStop();
+    }
     if (px::Hook()) {
         return px::Hook()(*this);
     }
     exec();
     return m_nModalResult ? m_nModalResult : IDCANCEL;
+}
+
+void CDialog::FocusFirstTabStop() {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isEnabled() && !w->isHidden() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            // An edit that takes the focus this way shows its text selected, so typing replaces it.
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                edit->selectAll();
+            }
+            return;
+        }
+    }
 }
 
 bool CDialog::OnInitDialog() {

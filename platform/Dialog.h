@@ -44,6 +44,8 @@ public:
     void reject() override { OnCancel(); }
 
 private:
+    // The focus a dialog starts with when its initialisation gave it none.
+    void FocusFirstTabStop();
     QWidget* CreateControl(const px::ControlTemplate& control);
 
     px::DialogTemplate m_template;

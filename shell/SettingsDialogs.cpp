@@ -1,7 +1,9 @@
 #include "shell/SettingsDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,23 @@ std::vector<int> StarsInListOrder(const CParallaxisDoc& doc) {
         return names[a].compare(names[b], Qt::CaseInsensitive) < 0;
     });
     return order;
+}
+
+bool MovesInList(const QKeyEvent& key) {
+    if (key.modifiers() & Qt::AltModifier) {
+        return false;  // Alt+Up and Alt+Down close the list
+    }
+    switch (key.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -106,6 +125,7 @@ CSetOriginDialog::CSetOriginDialog(QWidget* pParent)
         // The table's height takes in the dropped list; the field itself is one line.
         m_starCombo->resize(m_starCombo->width(), m_starCombo->sizeHint().height());
         connect(m_starCombo, &QComboBox::activated, this, [this] { OnSelChangeStarCombo(); });
+        m_starCombo->view()->installEventFilter(this);
     }
     if (auto* sol = Item<QPushButton>(IDC_DEFAULT_SOL)) {
         connect(sol, &QPushButton::clicked, this, [this] { OnDefaultSol(); });
@@ -113,6 +133,23 @@ CSetOriginDialog::CSetOriginDialog(QWidget* pParent)
 }
 
 bool CSetOriginDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A key that moves through the dropped list picks the star it lands on, as a click does.
+    if (m_starCombo && watched == m_starCombo->view() && event->type() == QEvent::KeyPress &&
+        !m_movingInList && MovesInList(*static_cast<QKeyEvent*>(event))) {
+        if (m_starCombo->currentIndex() < 0) {
+            // With no star picked yet, the first move lands on the first one.
+            m_starCombo->view()->selectionModel()->clearCurrentIndex();
+        }
+        m_movingInList = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_movingInList = false;
+        const int row = m_starCombo->view()->currentIndex().row();
+        if (row >= 0 && row != m_starCombo->currentIndex()) {
+            m_starCombo->setCurrentIndex(row);
+            OnSelChangeStarCombo();
+        }
+        return true;
+    }
     // Enter in the star field is the dialog's OK, as in every other field, and never picks
     // the star whose name was typed.
     if (m_starCombo && watched == m_starCombo->lineEdit() && event->type() == QEvent::KeyPress) {

@@ -79,6 +79,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_movingInList = false;
 };
 
 // The confirmation before every colour goes back to the program's own.

@@ -13,23 +13,28 @@
 #include "platform/DialogUnits.h"
 #include "res/ResourceIds.h"
 #include "tests/fixtures/DialogHookScope.h"
+#include "tests/fixtures/DialogKeys.h"
 
 namespace {
 
 constexpr int kEditId = 1000;
 constexpr int kLabelId = 1001;
+constexpr int kOtherId = 1002;
 
 constexpr std::array kControls{
     px::ControlTemplate{kLabelId, px::ControlKind::Static, "Value", 7, 9, 40, 8},
     px::ControlTemplate{kEditId, px::ControlKind::Edit, "", 50, 7, 60, 12},
     px::ControlTemplate{IDOK, px::ControlKind::DefPushButton, "OK", 120, 7, 50, 14},
     px::ControlTemplate{IDCANCEL, px::ControlKind::PushButton, "Cancel", 120, 24, 50, 14},
+    px::ControlTemplate{kOtherId, px::ControlKind::PushButton, "Other", 7, 24, 50, 14},
 };
 
 // Counts its exchanges; on OK refuses the text "bad".
 class CountingDialog : public CDialog {
 public:
-    explicit CountingDialog(const px::DialogTemplate& t) : CDialog(t) {}
+    explicit CountingDialog(const px::DialogTemplate& t) : CDialog(t) {
+        connect(Item<QPushButton>(kOtherId), &QPushButton::clicked, this, [this] { ++others; });
+    }
     void DoDataExchange(CDataExchange* pDX) override {
         auto* edit = qobject_cast<QLineEdit*>(pDX->PrepareEditCtrl(kEditId));
         if (!pDX->m_bSaveAndValidate) {
@@ -46,6 +51,7 @@ public:
     QString value = QStringLiteral("start");
     int loads = 0;
     int saves = 0;
+    int others = 0;
 };
 
 px::DialogTemplate Template(int pointSize) {
@@ -125,4 +131,70 @@ TEST(Dialog, EnterPressesTheDefaultButton) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.value, QStringLiteral("entered"));
+}
+
+TEST(Dialog, EnterPressesThePushButtonWithTheFocusAndOkFromAnyOtherControl) {
+    struct Case {
+        const char* name;
+        int viaId;  // a control the focus passes first, or 0
+        int focusId;
+        Qt::Key key;
+        int result;  // 0: the dialog stays open
+        int others;
+    };
+    const Case cases[] = {
+        {"Cancel", 0, IDCANCEL, Qt::Key_Return, IDCANCEL, 0},
+        {"Other", 0, kOtherId, Qt::Key_Return, 0, 1},
+        {"Other by the keypad Enter", 0, kOtherId, Qt::Key_Enter, 0, 1},
+        {"OK", 0, IDOK, Qt::Key_Return, IDOK, 0},
+        {"the edit", 0, kEditId, Qt::Key_Return, IDOK, 0},
+        {"the edit after Other", kOtherId, kEditId, Qt::Key_Return, IDOK, 0},
+    };
+    for (const Case& c : cases) {
+        CountingDialog dialog(Template(8));
+        DialogHookScope hook([&c](CDialog& d) {
+            EXPECT_TRUE(dialog_keys::ShowActive(d));
+            d.Item<QLineEdit>(kEditId)->setText(QStringLiteral("changed"));
+            if (c.viaId) {
+                EXPECT_TRUE(dialog_keys::TabTo(d, d.GetDlgItem(c.viaId))) << c.name;
+            }
+            EXPECT_TRUE(dialog_keys::TabTo(d, d.GetDlgItem(c.focusId))) << c.name;
+            dialog_keys::Press(d, c.key);
+            EXPECT_EQ(d.Result(), c.result) << c.name;
+            return d.Result() ? d.Result() : IDCANCEL;
+        });
+        dialog.DoModal();
+        EXPECT_EQ(dialog.others, c.others) << c.name;
+        EXPECT_EQ(dialog.saves, c.result == IDOK ? 1 : 0) << c.name;
+    }
+}
+
+TEST(Dialog, AnEditReachedByTheKeyboardIsReplacedByWhatIsTyped) {
+    for (Qt::KeyboardModifiers way : {Qt::NoModifier, Qt::ShiftModifier}) {
+        CountingDialog dialog(Template(8));
+        DialogHookScope hook([way](CDialog& d) {
+            EXPECT_TRUE(dialog_keys::ShowActive(d));
+            EXPECT_TRUE(dialog_keys::TabTo(d, d.GetDlgItem(IDOK)));
+            EXPECT_TRUE(dialog_keys::TabTo(d, d.GetDlgItem(kEditId), way));
+            dialog_keys::Type(d, "typed");
+            dialog_keys::Press(d, Qt::Key_Return);
+            return d.Result();
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.value.toStdString(), "typed")
+            << (way == Qt::ShiftModifier ? "Shift+Tab" : "Tab");
+    }
+}
+
+TEST(Dialog, TheFirstEditTakesTheFocusWithItsTextSelected) {
+    CountingDialog dialog(Template(8));
+    DialogHookScope hook([](CDialog& d) {
+        EXPECT_TRUE(dialog_keys::ShowActive(d));
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(kEditId));
+        dialog_keys::Type(d, "typed");
+        dialog_keys::Press(d, Qt::Key_Return);
+        return d.Result();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.value.toStdString(), "typed");
 }

@@ -11,6 +11,8 @@
 #include "res/ResourceIds.h"
 #include "shell/AboutDlg.h"
 #include "shell/ParallaxisApp.h"
+#include "tests/fixtures/DialogHookScope.h"
+#include "tests/fixtures/DialogKeys.h"
 
 namespace {
 
@@ -106,6 +108,25 @@ TEST(AboutDialog, ClickedMailLinkOpensTheMailHandlerAndTurnsPurple) {
     CHyperlinkStatic::SetOpenUrlHook(previous);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
+}
+
+TEST(AboutDialog, EnterEndsItWithOkAndEscapeWithCancelWhereverTabPutsTheFocus) {
+    for (const auto& [key, result] :
+         {std::pair{Qt::Key_Return, IDOK}, {Qt::Key_Escape, IDCANCEL}}) {
+        for (int tabs : {0, 1, 3}) {
+            CAboutDialog dialog;
+            dialog.m_moduleName = ProgramFileName();
+            DialogHookScope hook([&, key = key](CDialog& shown) {
+                EXPECT_TRUE(dialog_keys::ShowActive(shown));
+                for (int i = 0; i < tabs; ++i) {
+                    dialog_keys::Press(shown, Qt::Key_Tab);
+                }
+                dialog_keys::Press(shown, key);
+                return shown.Result();
+            });
+            EXPECT_EQ(dialog.DoModal(), result) << tabs << " tabs";
+        }
+    }
 }
 
 TEST(AboutDialog, AboutCommandShowsTheProgramsOwnFile) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "shell/LineWizardDialog.h"
 #include "shell/ViewDialogs.h"
 #include "tests/fixtures/DialogHookScope.h"
+#include "tests/fixtures/DialogKeys.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/view/ViewTestSupport.h"
 
@@ -97,6 +99,54 @@ TEST_F(LineWizard, TheButtonsFillAndClearTheGrid) {
     EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}}));
     EXPECT_EQ(v.view.m_lineLimit, 2.0);
     EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), 20);
+}
+
+TEST_F(LineWizard, EnterPressesTheFocusedButtonAndOkOnlyFromTheEdit) {
+    struct Case {
+        int controlId;
+        int endsWith;  // 0: the button's action keeps the wizard open
+        int checkedAfter;
+    };
+    // Pre-checked 0-3; a limit of 2.5 adds 0-1 and 1-2.
+    const Case cases[] = {
+        {IDCANCEL, IDCANCEL, 1}, {IDC_ADD_LINE_LIMIT, 0, 3},     {IDC_ADD_CLOSEST_NEIGHBOR, 0, 4},
+        {IDC_CLEAR_ALL, 0, 0},   {IDC_LINE_LIMIT_EDIT, IDOK, 1},
+    };
+    for (const Case& c : cases) {
+        v.view.m_lineSet = {{0, 3, 7.0}};
+        int result = -1;
+        int checked = -1;
+        script = [&](CLineWizardDialog& d) {
+            EXPECT_TRUE(dialog_keys::ShowActive(d));
+            Type(d, "2.5");
+            EXPECT_TRUE(dialog_keys::TabTo(d, d.GetDlgItem(c.controlId))) << c.controlId;
+            dialog_keys::Press(d, Qt::Key_Return);
+            result = d.Result();
+            checked = CheckedCount(d);
+        };
+        v.view.OnSetCustomized();
+        EXPECT_EQ(result, c.endsWith) << c.controlId;
+        EXPECT_EQ(checked, c.checkedAfter) << c.controlId;
+        // Only OK takes the typed limit; no other button reaches the view.
+        const bool ok = c.endsWith == IDOK;
+        EXPECT_EQ(v.view.m_lineLimit, ok ? 2.5 : 2.0) << c.controlId;
+        EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), ok ? 25 : 20) << c.controlId;
+        EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}})) << c.controlId;
+        v.view.m_lineLimit = 2.0;
+        px::WriteProfileInt("Settings", "LineLimit", 20);
+    }
+}
+
+TEST_F(LineWizard, TheLimitReachedByTabIsReplacedByWhatIsTyped) {
+    script = [](CLineWizardDialog& d) {
+        EXPECT_TRUE(dialog_keys::ShowActive(d));
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(IDOK));
+        EXPECT_TRUE(dialog_keys::TabTo(d, d.GetDlgItem(IDC_LINE_LIMIT_EDIT)));
+        dialog_keys::Type(d, "3");
+        dialog_keys::Press(d, Qt::Key_Return);
+    };
+    v.view.OnSetCustomized();
+    EXPECT_EQ(v.view.m_lineLimit, 3.0);
 }
 
 TEST_F(LineWizard, ALimitIsKeptAsTypedAndWrittenInTenths) {

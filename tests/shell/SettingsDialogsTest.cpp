@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "shell/SettingsDialogs.h"
 #include "shell/ViewDialogs.h"
 #include "tests/fixtures/DialogHookScope.h"
+#include "tests/fixtures/DialogKeys.h"
 #include "tests/fixtures/ReportCapture.h"
 
 namespace {
@@ -280,6 +282,35 @@ TEST_F(OriginDialog, ArrowKeysPickTheNextStar) {
     EXPECT_EQ(dialogs.EditOrigin({}, &doc, 0), std::nullopt);
 }
 
+TEST_F(OriginDialog, ArrowKeysInTheDroppedListPickTheStarsOnTheWay) {
+    DialogHookScope driver([this](CDialog& dialog) {
+        auto* combo = dialog.Item<QComboBox>(IDC_STAR_COMBO);
+        EXPECT_TRUE(dialog_keys::ShowActive(dialog));
+        EXPECT_TRUE(dialog_keys::TabTo(dialog, combo));
+        dialog_keys::Press(dialog, Qt::Key_F4);
+        EXPECT_TRUE(combo->view()->isVisible());
+        QStringList seen;
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
+            dialog_keys::Press(dialog, key);
+            EXPECT_TRUE(combo->view()->isVisible());
+            const Vector3& star = doc.GetStarPosition(StarOf(combo, combo->currentIndex()), 0);
+            EXPECT_EQ(Edits(dialog),
+                      (QStringList{px::FormatDoubleText(star.x), px::FormatDoubleText(star.y),
+                                   px::FormatDoubleText(star.z)}));
+            seen << QString::number(combo->currentIndex());
+        }
+        EXPECT_EQ(seen, (QStringList{"0", "1", "2", "1", "3"}));
+        EXPECT_EQ(combo->currentText(), "Vega");
+        // Enter closes the list on the star it is on; the dialog stays open.
+        dialog_keys::Press(dialog, Qt::Key_Return);
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(dialog.Result(), 0);
+        dialog_keys::Press(dialog, Qt::Key_Return);
+        return dialog.Result();
+    });
+    EXPECT_EQ(dialogs.EditOrigin({}, &doc, 0), (Vector3{1, 2, 3}));
+}
+
 TEST_F(OriginDialog, DefaultSolGivesZerosAndTypedComboTextDoesNothing) {
     DialogHookScope driver([](CDialog& dialog) {
         auto* combo = dialog.Item<QComboBox>(IDC_STAR_COMBO);
@@ -311,6 +342,125 @@ TEST_F(OriginDialog, TypedValuesAreReadXThenYThenZ) {
     });
     EXPECT_EQ(dialogs.EditOrigin({}, nullptr, 0), (Vector3{1, -2, 0.5}));
     EXPECT_EQ(capture.messages.size(), 1u);
+}
+
+// Enter presses the push button that has the focus; from any other control it is OK.
+struct EnterCase {
+    const char* dialog;
+    int controlId;
+    int endsWith;  // 0: the button's action keeps the dialog open
+    // Runs the dialog; true when the caller took the OK path.
+    std::function<bool(CViewDialogs&, const CParallaxisDoc&)> run;
+    std::function<void(CDialog&)> action = {};  // what the button itself does
+};
+
+bool Applied(auto result) {
+    return static_cast<bool>(result);
+}
+
+const EnterCase kEnterCases[] = {
+    {"Set Line Limit", IDCANCEL, IDCANCEL,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditLineLimit(2.0)); }},
+    {"Set Line Limit", IDC_VALUE_EDIT, IDOK,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditLineLimit(2.0)); }},
+    {"Set the Scale Factor", IDCANCEL, IDCANCEL,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditScale(100)); }},
+    {"Set the Scale Factor", IDC_VALUE_EDIT, IDOK,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditScale(100)); }},
+    {"Set the Field of View Angle", IDCANCEL, IDCANCEL,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditViewAngleStep(9)); }},
+    {"Set the Field of View Angle", IDC_VIEWANGLE_SLIDER, IDOK,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditViewAngleStep(9)); }},
+    {"Set Distance between Eyes", IDCANCEL, IDCANCEL,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditEyeSeparation(0.5)); }},
+    {"Set Distance between Eyes", IDC_EYESEPARATION_EDIT, IDOK,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditEyeSeparation(0.5)); }},
+    {"Set Max Distance from Origin", IDCANCEL, IDCANCEL,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditMaxDistance(100.0)); }},
+    {"Set Max Distance from Origin", IDC_MAXDISTANCE_EDIT, IDOK,
+     [](CViewDialogs& d, auto&) { return Applied(d.EditMaxDistance(100.0)); }},
+    {"Set Origin", IDCANCEL, IDCANCEL,
+     [](CViewDialogs& d, auto& doc) {
+         return Applied(d.EditOrigin({1, 2, 3}, &doc, 0));
+     }},
+    {"Set Origin", IDC_DEFAULT_SOL, 0,
+     [](CViewDialogs& d, auto& doc) {
+         return Applied(d.EditOrigin({1, 2, 3}, &doc, 0));
+     },
+     [](CDialog& dialog) {
+         for (int id : {IDC_ORIGIN_X, IDC_ORIGIN_Y, IDC_ORIGIN_Z}) {
+             EXPECT_EQ(EditText(dialog, id), "0");
+         }
+     }},
+    {"Set Origin", IDC_ORIGIN_Y, IDOK,
+     [](CViewDialogs& d, auto& doc) {
+         return Applied(d.EditOrigin({1, 2, 3}, &doc, 0));
+     }},
+    {"Set Origin", IDC_STAR_COMBO, IDOK,
+     [](CViewDialogs& d, auto& doc) {
+         return Applied(d.EditOrigin({1, 2, 3}, &doc, 0));
+     }},
+    {"Are You Sure?", IDCANCEL, IDCANCEL,
+     [](CViewDialogs& d, auto&) { return d.ConfirmResetColors(); }},
+    {"Are You Sure?", IDOK, IDOK, [](CViewDialogs& d, auto&) { return d.ConfirmResetColors(); }},
+};
+
+TEST(SettingsDialogs, EnterPressesTheFocusedPushButtonAndOkFromAnyOtherControl) {
+    CViewDialogs dialogs;
+    CParallaxisDoc doc;
+    for (const EnterCase& c : kEnterCases) {
+        const std::string name =
+            c.dialog + std::string(", focus on ") + std::to_string(c.controlId);
+        DialogHookScope driver([&](CDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), c.dialog);
+            EXPECT_TRUE(dialog_keys::ShowActive(dialog)) << name;
+            EXPECT_TRUE(dialog_keys::TabTo(dialog, dialog.GetDlgItem(c.controlId))) << name;
+            dialog_keys::Press(dialog, Qt::Key_Return);
+            EXPECT_EQ(dialog.Result(), c.endsWith) << name;
+            if (c.action) {
+                c.action(dialog);
+            }
+            return dialog.Result() ? dialog.Result() : IDCANCEL;
+        });
+        EXPECT_EQ(c.run(dialogs, doc), c.endsWith == IDOK) << name;
+    }
+}
+
+TEST(SettingsDialogs, TypingIntoAnEditReachedByTheKeyboardReplacesItsValue) {
+    CViewDialogs dialogs;
+    // The dialog opens with the focus in the edit.
+    DialogHookScope opening([](CDialog& dialog) {
+        EXPECT_TRUE(dialog_keys::ShowActive(dialog));
+        dialog_keys::Type(dialog, "7");
+        dialog_keys::Press(dialog, Qt::Key_Return);
+        return dialog.Result();
+    });
+    EXPECT_EQ(dialogs.EditLineLimit(2.0), 7.0);
+    EXPECT_EQ(dialogs.EditScale(100), 7);
+
+    // Back from OK with Shift+Tab, and on through the origin's three edits with Tab.
+    DialogHookScope back([](CDialog& dialog) {
+        EXPECT_TRUE(dialog_keys::ShowActive(dialog));
+        EXPECT_TRUE(dialog_keys::TabTo(dialog, dialog.GetDlgItem(IDOK)));
+        EXPECT_TRUE(
+            dialog_keys::TabTo(dialog, dialog.GetDlgItem(IDC_MAXDISTANCE_EDIT), Qt::ShiftModifier));
+        dialog_keys::Type(dialog, "5");
+        dialog_keys::Press(dialog, Qt::Key_Return);
+        return dialog.Result();
+    });
+    EXPECT_EQ(dialogs.EditMaxDistance(100.0), 5.0);
+
+    DialogHookScope origin([](CDialog& dialog) {
+        EXPECT_TRUE(dialog_keys::ShowActive(dialog));
+        for (const auto& [id, text] :
+             {std::pair{IDC_ORIGIN_X, "4"}, {IDC_ORIGIN_Y, "5"}, {IDC_ORIGIN_Z, "6"}}) {
+            EXPECT_TRUE(dialog_keys::TabTo(dialog, dialog.GetDlgItem(id)));
+            dialog_keys::Type(dialog, text);
+        }
+        dialog_keys::Press(dialog, Qt::Key_Return);
+        return dialog.Result();
+    });
+    EXPECT_EQ(dialogs.EditOrigin({1, 2, 3}, nullptr, 0), (Vector3{4, 5, 6}));
 }
 
 TEST(SettingsDialogs, ResetColorsAsksYesOrNo) {
