@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,10 @@ struct PrintedPageCase {
     QSize window;  // the view's client area, screen pixels
     int pages;
 };
+
+void PrintTo(const PrintedPageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Letter paper with half-inch margins, so that at the screen's 96 dpi every edge and every
 // page boundary falls on a whole image pixel.
