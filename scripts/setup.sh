@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth procps
+  poppler-utils
 )
 if [ "${1:-}" = "--checks" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -65,6 +65,12 @@ void CParallaxisView::OnPrepareDC(QPainter* pDC, CPrintInfo* pInfo) {
     layout.pageHeight = m_pageHeight;
     layout.pagesAcross = m_pagesAcross;
     const PageTile tile = PageTileFor(pInfo->m_nCurPage, layout);
+    // The page shows its own tile only, not the neighbouring tiles in the paper's margins; the
+    // clip is in printer pixels, set before the mapping.
+    pDC->resetTransform();
+    pDC->setClipRect(QRect(0, 0, m_pageWidth, m_pageHeight));
+    // A printer or PDF would otherwise get the picture JPEG-compressed.
+    pDC->setRenderHint(QPainter::LosslessImageRendering);
     pDC->setTransform(
         PageTransform(tile, DevicePixelsPerInch(pDC->device()), ScreenPixelsPerInch()));
 #ifndef NDEBUG
