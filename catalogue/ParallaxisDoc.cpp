@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <utility>
 
@@ -11,7 +10,9 @@
 #include "catalogue/ViewFile.h"
 #include "platform/Archive.h"
 #include "platform/CommonDialogs.h"
+#include "platform/FileName.h"
 #include "platform/Report.h"
+#include "platform/SaveFile.h"
 
 CParallaxisDoc::CParallaxisDoc() {
     m_planeExtent[0] = m_planeExtent[1] = QSize(800, 900);
@@ -155,22 +156,23 @@ bool CParallaxisDoc::SaveViewFile(const QString& path) {
     if (!view) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        px::ReportFileWriteError(path, file.errorString());
+    px::AtomicSaveFile file(path);
+    if (!file.Open()) {
+        px::ReportFileWriteError(path, file.ErrorString());
         return false;
     }
     try {
-        CArchive ar(file, CArchive::store);
-        ar.WriteString(m_strStarFile.toLocal8Bit());
+        CArchive ar(file.Device(), CArchive::store);
+        ar.WriteString(px::EncodeFileName(m_strStarFile));
         view->Serialize(ar);
     } catch (const CArchiveException& e) {
-        file.cancelWriting();
-        px::ReportFileWriteError(path, e.Reason());
+        file.Cancel();
+        px::ReportFileWriteError(path,
+                                 file.ErrorString().isEmpty() ? e.Reason() : file.ErrorString());
         return false;
     }
-    if (!file.commit()) {
-        px::ReportFileWriteError(path, file.errorString());
+    if (!file.Commit()) {
+        px::ReportFileWriteError(path, file.ErrorString());
         return false;
     }
     return true;

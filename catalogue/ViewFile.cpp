@@ -1,6 +1,7 @@
 #include "catalogue/ViewFile.h"
 
 #include "platform/Archive.h"
+#include "platform/FileName.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ SavedViewPart ReadViewPart(CArchive& ar) {
 
 SavedViewFile ReadViewFile(CArchive& ar) {
     SavedViewFile file;
-    file.starFile = QString::fromLocal8Bit(ar.ReadString());
+    file.starFile = px::DecodeFileName(ar.ReadString());
     file.view = ReadViewPart(ar);
     return file;
 }

@@ -125,7 +125,8 @@ void WriteViewPart(CArchive& ar, SavedViewSettings& settings, std::vector<CStarL
 // index read is replaced by the one the mode implies.
 SavedViewPart ReadViewPart(CArchive& ar);
 
-// The path, stored as the bytes of the local 8-bit encoding, then the view's part.
+// The path, stored as the bytes of its file name (px::EncodeFileName, which keeps the bytes of
+// a name that is not valid text, as the command line does), then the view's part.
 SavedViewFile ReadViewFile(CArchive& ar);
 // The same over bytes in memory; throws CArchiveException on any damage. Needs no window.
 SavedViewFile ParseViewFile(const QByteArray& bytes);

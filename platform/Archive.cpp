@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/FileName.h"
+
 namespace {
 
 std::vector<const CRuntimeClass*>& RuntimeClasses() {
@@ -217,7 +219,7 @@ QByteArray CArchive::ReadString() {
         *this >> unit;
         c = unit;
     }
-    return QString::fromUtf16(chars.data(), static_cast<qsizetype>(n)).toLocal8Bit();
+    return px::EncodeFileName(QString::fromUtf16(chars.data(), static_cast<qsizetype>(n)));
 }
 
 void CArchive::WriteCount(std::uint32_t count) {

@@ -96,7 +96,7 @@ public:
     // 0xFF, 0xFFFF and 4 bytes), then its bytes, no terminator.
     void WriteString(QByteArrayView bytes);
     // Reads those forms and the wide one (0xFF, 0xFFFE, a length as above, 2 bytes a
-    // character), which comes back in the local 8-bit encoding.
+    // character), which comes back as the bytes px::EncodeFileName gives the text.
     QByteArray ReadString();
 
     // A count of objects: 2 bytes below 0xFFFF, else 0xFFFF and 4 bytes.

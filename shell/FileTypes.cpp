@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "platform/SaveFile.h"
 
 namespace px {
 
@@ -59,12 +60,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(contents);
-    return file.commit();
+    return WriteWholeFile(path, contents);
 }
 
 // The built-in picture is a PNG file already: its bytes are written as they are, named by the

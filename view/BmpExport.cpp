@@ -2,13 +2,13 @@
 
 #include <QHash>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <new>
 
 #include "platform/Report.h"
+#include "platform/SaveFile.h"
 
 namespace {
 
@@ -351,21 +351,21 @@ BmpWriteStep WriteBmpData(QIODevice& out, BITMAPINFO& info, const BandSource& so
 void WriteBmpFile(const QString& path, BITMAPINFO& info, const BandSource& source) {
     CBmpWriter writer(info, source);
     BmpWriteStep step = writer.Prepare();
-    QSaveFile file(path);
+    px::AtomicSaveFile file(path);
     if (step == BmpWriteStep::Done) {
         // Unbuffered, so that each piece reaches the system and a failure shows where it is.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (!file.Open(QIODevice::Unbuffered)) {
             Report("Failure to create BMP file on hard drive", "CreateFile error");
             return;
         }
-        step = writer.Write(file);
+        step = writer.Write(file.Device());
     }
     if (step != BmpWriteStep::Done) {
-        file.cancelWriting();
+        file.Cancel();
     }
     switch (step) {
         case BmpWriteStep::Done:
-            if (!file.commit()) {
+            if (!file.Commit()) {
                 Report("Failure while closing file", "CloseHandle error");
             }
             break;

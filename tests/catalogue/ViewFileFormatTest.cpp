@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
 #include <string>
@@ -11,6 +12,8 @@
 #include "catalogue/StarListView.h"
 #include "catalogue/ViewFile.h"
 #include "platform/Archive.h"
+#include "platform/FileName.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/fixtures/StarListFile.h"
 
@@ -171,6 +174,15 @@ TEST(ViewFileFormat, PathIsTheLocalEncodingAndTheWideFormReads) {
     EXPECT_EQ(ParseViewFile(bytes).starFile, path);
 }
 
+TEST(ViewFileFormat, APathKeepsBytesThatAreNotValidText) {
+    const QByteArray cases[] = {"C:\\STARS\\NEAR.STR", "/data/St\xC3\xA4rne.str",
+                                "/data/caf\xE9\xFF.str", "\x80\xC3"};
+    for (const QByteArray& path : cases) {
+        const SavedViewFile read = ParseViewFile(ViewFileBytes(path, DistinctSettings(), {}));
+        EXPECT_EQ(px::EncodeFileName(read.starFile), path) << path.toHex().data();
+    }
+}
+
 TEST(ViewFileFormat, DamagedFilesAreRefused) {
     const QByteArray good = ViewFileBytes("C:\\STARS\\NEAR.STR", DistinctSettings(), kThreeLines);
     for (qsizetype length = 0; length < good.size(); ++length) {
@@ -243,6 +255,58 @@ TEST(ViewFileSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old bytes");
     EXPECT_EQ(QDir(folder.Path("")).entryList(QDir::Files), QStringList{"kept.vew"});
+}
+
+// A view whose part is a given number of bytes, written a byte at a time.
+class SizedView : public IStarListView, public ISavedView {
+public:
+    explicit SizedView(qint64 size) : m_size(size) {}
+    void ComputeAxisEnds() override {}
+    void ComputeOriginDistances() override {}
+    void RebuildStarLines() override {}
+    void RecomputeProjection() override {}
+    void Serialize(CArchive& ar) override {
+        for (qint64 i = 0; i < m_size; ++i) {
+            ar << std::uint8_t(i);
+        }
+    }
+    void ApplyViewPart(SavedViewPart) override {}
+
+private:
+    qint64 m_size;
+};
+
+// The system refuses to grow the file past a limit, as a full disk would.
+TEST(ViewFileSave, AWriteTheSystemRefusesIsReportedAndLeavesTheOldFile) {
+    for (const qint64 size : kFailingWriteSizes) {
+        // With no star list the path takes its one length byte.
+        SizedView view(size - 1);
+        CParallaxisDoc doc;
+        doc.SetView(&view);
+        StarListFolder folder;
+        const QString whole = folder.Path("whole.vew");
+        ASSERT_TRUE(doc.SaveViewFile(whole));
+        ASSERT_EQ(QFileInfo(whole).size(), size);
+        ASSERT_TRUE(QFile::remove(whole));
+
+        for (const qint64 limit : FailingLimits(size)) {
+            const QString path = folder.Write("kept.vew", "old bytes");
+            ReportCapture capture;
+            bool saved = true;
+            {
+                FileSizeLimit limited(limit);
+                saved = doc.SaveViewFile(path);
+            }
+            EXPECT_FALSE(saved) << size << " " << limit;
+            ASSERT_EQ(capture.messages.size(), 1u) << size << " " << limit;
+            EXPECT_EQ(capture.messages[0].text,
+                      QStringLiteral("An error occurred while writing \"%1\": File too large.")
+                          .arg(QDir::toNativeSeparators(path)))
+                << size << " " << limit;
+            EXPECT_EQ(FileBytes(path), "old bytes") << size << " " << limit;
+            EXPECT_EQ(FilesIn(folder.Path("")), QStringList{"kept.vew"}) << size << " " << limit;
+        }
+    }
 }
 
 }  // namespace

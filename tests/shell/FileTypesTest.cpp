@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "shell/FileTypes.h"
+#include "tests/fixtures/FileSizeLimit.h"
 
 namespace {
 
@@ -129,6 +132,48 @@ TEST_F(FileTypesTest, AFolderThatCannotBeWrittenIsIgnored) {
     RegisterFileTypes(QStringLiteral("/usr/bin/parallaxis"));
     EXPECT_TRUE(QFile::exists(Path("mime/packages/org.larkspire.Parallaxis.xml")));
     EXPECT_EQ(Read(Path("applications")), QStringLiteral("a file where the folder should be"));
+}
+
+QMap<QString, QByteArray> FilesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        files[path] = FileBytes(path);
+    }
+    return files;
+}
+
+// Each file is written whole or not at all, whatever its size and however far the write got.
+TEST_F(FileTypesTest, AWriteTheSystemRefusesLeavesEachFileAsItWas) {
+    // No cache tool runs, so the folder holds only the files written here.
+    QTemporaryDir noTools;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", noTools.path().toLocal8Bit());
+    RegisterFileTypes(QStringLiteral("/opt/parallaxis"));
+    const QMap<QString, QByteArray> whole = FilesUnder(home.path());
+    ASSERT_GE(whole.size(), 3);
+    qint64 largest = 0;
+    for (const QByteArray& bytes : whole) {
+        largest = std::max<qint64>(largest, bytes.size());
+    }
+    for (const qint64 limit : {qint64(100), kWriteBufferSize, largest - 1}) {
+        for (const QString& file : whole.keys()) {
+            Write(file, "old");
+        }
+        {
+            FileSizeLimit limited(limit);
+            RegisterFileTypes(QStringLiteral("/opt/parallaxis"));
+        }
+        const QMap<QString, QByteArray> now = FilesUnder(home.path());
+        EXPECT_EQ(now.keys(), whole.keys()) << limit;
+        for (const QString& file : now.keys()) {
+            const QByteArray expected =
+                whole.value(file).size() <= limit ? whole.value(file) : "old";
+            EXPECT_EQ(now[file], expected) << limit << " " << file.toStdString();
+        }
+    }
+    qputenv("PATH", path);
 }
 
 // Stand-ins for the two cache tools, on the front of PATH, that log each run.

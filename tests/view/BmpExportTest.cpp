@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <csignal>
 #include <vector>
 
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "view/BmpExport.h"
 
@@ -229,32 +229,40 @@ TEST(BmpExport, FolderThatCannotTakeTheFileIsReported) {
 
 // The system refuses writes past a file-size limit: the write fails part way through.
 TEST(BmpExport, FailingWriteLeavesTheOldFileAsItWas) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("a good file");
+    // Small, pixels of exactly one write buffer, and many buffers.
+    const struct {
+        int width, height, bits;
+    } images[] = {{10, 10, 32}, {64, 64, 32}, {640, 480, 24}};
+    for (const auto& image : images) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.bmp"));
+        const BITMAP bitmap{image.width, image.height, 1, image.bits};
+        {
+            auto info = MakeBitmapInfo(bitmap);
+            WriteBmpFile(path, *info, ImageBands(Gradient(image.width, image.height)));
+        }
+        const qint64 size = QFileInfo(path).size();
+        ASSERT_GT(size, 54) << image.width;
+        for (const qint64 limit : FailingLimits(size)) {
+            {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("a good file");
+            }
+            auto info = MakeBitmapInfo(bitmap);
+            ReportCapture capture;
+            {
+                FileSizeLimit limited(limit);
+                WriteBmpFile(path, *info, ImageBands(Gradient(image.width, image.height)));
+            }
+            ASSERT_EQ(capture.messages.size(), 1u) << size << " " << limit;
+            EXPECT_EQ(capture.messages[0].text,
+                      QStringLiteral("Failure while writing bitmap to file"));
+            EXPECT_EQ(capture.messages[0].caption, QStringLiteral("WriteFile error"));
+            EXPECT_EQ(FileBytes(path), QByteArray("a good file")) << size << " " << limit;
+            EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("old.bmp")});
+        }
     }
-    auto info = MakeBitmapInfo({640, 480, 1, 24});
-    ReportCapture capture;
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 8192;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    WriteBmpFile(path, *info, ImageBands(Gradient(640, 480)));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    ASSERT_EQ(capture.messages.size(), 1u);
-    EXPECT_EQ(capture.messages[0].text, QStringLiteral("Failure while writing bitmap to file"));
-    EXPECT_EQ(capture.messages[0].caption, QStringLiteral("WriteFile error"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("a good file"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.bmp")});
 }
 
 }  // namespace

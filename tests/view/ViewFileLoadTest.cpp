@@ -6,12 +6,14 @@
 #include <QSettings>
 #include <QWidget>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <new>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/StarListReader.h"
 #include "platform/Archive.h"
+#include "platform/FileName.h"
 #include "res/ResourceIds.h"
 #include "tests/fixtures/CommonDialogCapture.h"
 #include "tests/fixtures/ReportCapture.h"
@@ -73,7 +75,7 @@ protected:
     QString WriteViewFile(const QString& name, const QByteArray& viewPart) {
         QByteArray bytes;
         CArchive ar(bytes, CArchive::store);
-        ar.WriteString(doc.m_strStarFile.toLocal8Bit());
+        ar.WriteString(px::EncodeFileName(doc.m_strStarFile));
         ar.Write(viewPart.constData(), viewPart.size());
         return folder.Write(name, bytes);
     }
@@ -199,6 +201,30 @@ TEST_F(ViewFileLoad, AMissingStarListChangesNothing) {
     EXPECT_EQ(doc.GetStarCount(), 5);
     EXPECT_EQ(doc.m_strStarFile, folder.Path("near.str"));
     EXPECT_EQ(ViewBytes(), before);
+}
+
+// The command line keeps a name's bytes, so such a list opens; its view file must find it.
+TEST_F(ViewFileLoad, AStarListWhoseNameIsNotValidUtf8IsFoundAgain) {
+    const QByteArray listBytes = QFile::encodeName(folder.Path("")) + "/caf\xE9\xFF.str";
+    const QString list = px::DecodeFileName(listBytes);
+    const QByteArray stars =
+        StarListLine("Byte", 'G', {1, 0, 0}) + "\n" + StarListLine("Name", 'K', {2, 0, 0}) + "\n";
+    FILE* out = std::fopen(listBytes.constData(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(stars.constData(), 1, stars.size(), out);
+    std::fclose(out);
+    ASSERT_TRUE(doc.LoadStarList(list));
+    const QString path = folder.Path("bytes.vew");
+    ASSERT_TRUE(doc.SaveViewFile(path));
+    EXPECT_EQ(FileBytes(path).mid(1, listBytes.size()), listBytes);
+
+    ASSERT_TRUE(doc.LoadStarList(folder.Path("near.str")));
+    ReportCapture capture;
+    doc.LoadViewFile(path);
+    EXPECT_TRUE(capture.messages.empty()) << capture.messages[0].text.toStdString();
+    EXPECT_EQ(doc.m_strStarFile, list);
+    EXPECT_EQ(doc.GetStarCount(), 2);
+    ::unlink(listBytes.constData());
 }
 
 TEST_F(ViewFileLoad, AStarListThatFailsPartWayChangesNothing) {
