@@ -80,6 +80,7 @@ private:
     QToolBar* CreateToolBar(int barId, int resourceId, const QString& title);
     void CreateGroups();
     bool CreateStatusBar();
+    void SettleSize();
     void BindFrameCommands();
     void ToggleBar(QWidget* bar);
     void UpdateMenu(QMenu* menu);
