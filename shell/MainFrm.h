@@ -65,6 +65,9 @@ public:
     static constexpr const char* kToolbarFailTrace = "Failed to create toolbar\n";
     static constexpr const char* kStatusBarFailTrace = "Failed to create status bar\n";
 
+    // Bars change only through the Controls commands and docking: no menu of bars.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
