@@ -14,6 +14,9 @@ struct StringEntry {
     const char* text;
 };
 
+// Each entry of the recent-file list has the same prompt.
+inline constexpr const char* kRecentFilePrompt = "Load this star list or view again\nRecent File";
+
 inline constexpr StringEntry kStringTable[] = {
     {IDR_MAINFRAME,
      "Parallaxis\nStar\nStarDat\nStar Data (*.str)\n.str\nParallaxis.Document\nStar Data"},
@@ -99,6 +102,22 @@ inline constexpr StringEntry kStringTable[] = {
     {ID_FILE_LOADVIEW, "Loads in saved information in order to re-create a view"},
     {ID_FILE_SAVEVIEW, "Save all information needed to recreate current view"},
     {ID_FILE_SAVESCREENASBMPFILE, "Save the current screen image as a .BMP file"},
+
+    // The commands the framework brings, in the same manner.
+    {ID_FILE_OPEN, "Read a star list file and draw its stars\nLoad Star List"},
+    {ID_FILE_PRINT, "Print the star map, tiled over as many pages as it needs\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "See the printed pages of the star map before printing\nPrint Preview"},
+    {ID_FILE_PRINT_SETUP, "Pick the printer, the paper and its orientation\nPrint Setup"},
+    {ID_FILE_MRU_FILE1, kRecentFilePrompt},
+    {ID_FILE_MRU_FILE1 + 1, kRecentFilePrompt},
+    {ID_FILE_MRU_FILE1 + 2, kRecentFilePrompt},
+    {ID_FILE_MRU_FILE1 + 3, kRecentFilePrompt},
+    {ID_APP_EXIT, "Close the star map and end Parallaxis\nExit"},
+    {ID_VIEW_TOOLBAR, "Hide or show the bar with the viewpoint controls\nTool bar"},
+    {ID_VIEW_STATUS_BAR, "Hide or show the bar of status panes at the bottom\nStatus Bar"},
+    {ID_HELP_FINDER, "Open the contents of the Parallaxis help\nHelp Topics"},
+    {ID_APP_ABOUT,
+     "Displays the version of Parallaxis and where to reach its author\nAbout Parallaxis"},
 };
 
 // The string with this id, or nullptr when the table has none.

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/PrintfText.h"
 #include "shell/GridView.h"
 
 namespace {
@@ -220,7 +221,7 @@ bool CUGCtrl::StartEdit() {
 }
 
 bool CUGCtrl::OnHint(int col, long row, int section, QString* string) {
-    *string = QString::asprintf("Col:%d Row:%ld", col, row);
+    *string = px::PrintfText("Col:%d Row:%ld", col, row);
     return true;
 }
 

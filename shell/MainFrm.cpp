@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolButton>
 #include <algorithm>
@@ -175,12 +176,24 @@ bool CMainFrame::OnCreate(CDocument* document) {
     new CIdleUpdateHook([this] { RunIdleUpdate(); }, this);
 
     // The view is sized before the document reads its file, so that the reader's steps work
-    // on a view that knows its document and its client area, as for any later file.
+    // on a view that knows its document and its client area, as for any later file; and only
+    // once, with the size it keeps on the screen, so that the first picture is the settled one.
+    SettleSize();
+    const QSize client = m_pView->maximumViewportSize();
+    m_pView->OnSize(client.width(), client.height());
+    return true;
+}
+
+// Qt shows the status bar's size grip, and widens the window by it when the window is at its
+// least width, only as the window is shown; shown now, the window has its final size already.
+void CMainFrame::SettleSize() {
+    for (QSizeGrip* grip : m_statusBar->findChildren<QSizeGrip*>()) {
+        grip->show();
+    }
+    m_statusBar->updateGeometry();
     if (layout()) {
         layout()->activate();
     }
-    m_pView->OnSize(m_pView->width(), m_pView->height());
-    return true;
 }
 
 void CMainFrame::OnInitialUpdate() {

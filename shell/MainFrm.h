@@ -65,6 +65,9 @@ public:
     static constexpr const char* kToolbarFailTrace = "Failed to create toolbar\n";
     static constexpr const char* kStatusBarFailTrace = "Failed to create status bar\n";
 
+    // Bars change only through the Controls commands and docking: no menu of bars.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -80,6 +83,7 @@ private:
     QToolBar* CreateToolBar(int barId, int resourceId, const QString& title);
     void CreateGroups();
     bool CreateStatusBar();
+    void SettleSize();
     void BindFrameCommands();
     void ToggleBar(QWidget* bar);
     void UpdateMenu(QMenu* menu);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/DrawingSurface.h"
+#include "platform/PrintfText.h"
 #include "view/EyePass.h"
 #include "view/ParallaxisView.h"
 
@@ -186,7 +187,7 @@ void CParallaxisView::DrawFlatGrid(CDrawingSurface& dc) {
         int px = 0;
         int py = 0;
         if (ToPixel(x, &px) && ToPixel(y, &py)) {
-            const QString text = QString::asprintf("%3.1f", value);
+            const QString text = px::PrintfText("%3.1f", value);
             if (NumberReaches(area, px, py, text.size(), charReach)) {
                 dc.TextOut(px, py, text);
             }

@@ -2,6 +2,7 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
+#include "platform/PrintfText.h"
 #include "view/EyePass.h"
 #include "view/ParallaxisView.h"
 
@@ -23,7 +24,7 @@ void CParallaxisView::DrawStarLines(CDrawingSurface& dc) {
         int py = 0;
         if (m_labelLineLength && ToPixel(x, &px) && ToPixel(y, &py)) {
             // Formatted in full, however long the number.
-            dc.TextOut(px, py, QString::asprintf("%3.1f", line.m_length));
+            dc.TextOut(px, py, px::PrintfText("%3.1f", line.m_length));
         }
     };
 

@@ -222,6 +222,7 @@ void CParallaxisView::OnInitialUpdate() {
 }
 
 void CParallaxisView::OnSize(int width, int height) {
+    m_sizedClient = QSize(width, height);
     m_pDoc = GetDocument();
     m_clientRect = FrameClientRect(this);
     // A flat map does not follow the window: when its size stays, only the bars do, and the
@@ -295,5 +296,10 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
 void CParallaxisView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     KeepBackground(viewport());
-    OnSize(event->size().width(), event->size().height());
+    // Scroll bars that come or go leave the client area as it was, and so does the size Qt
+    // delivers when the window is first shown, which the frame gave the view before.
+    const QSize client = maximumViewportSize();
+    if (client != m_sizedClient) {
+        OnSize(client.width(), client.height());
+    }
 }

@@ -137,6 +137,7 @@ public:
     void ResizeOffscreenBitmap();
     void ShowFlatMapInAnaglyph();
     void OnInitialUpdate();
+    // `width` and `height`: the client area without scroll bars, the size the image is made for.
     void OnSize(int width, int height);
     // Copies the image, centred by the window's client area, with grey margins. `exposed` is
     // the part of the device to cover, in device pixels; empty for all of the painter's
@@ -296,6 +297,8 @@ public:
     std::int64_t m_renderedPixels = 0;
     QRect m_imageRect;
     QRect m_clientRect;
+    // The client size the last size message brought.
+    QSize m_sizedClient;
     // Set by the initial update: the scroll position is centred until the window is painted.
     bool m_centreScroll = false;
     // Renders asked for so far (each makes the whole picture stale).

@@ -4,6 +4,7 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
+#include "platform/PrintfText.h"
 #include "view/EyePass.h"
 #include "view/ParallaxisView.h"
 
@@ -49,8 +50,8 @@ public:
             const Vector3& p = m_view.m_pDoc->GetStarPosition(index, m_view.m_coordType);
             // Formatted in full, however many digits a huge coordinate needs.
             const QString text = m_view.m_showDecimalCoord
-                                     ? QString::asprintf("%3.1f:%3.1f:%3.1f", p.x, p.y, p.z)
-                                     : QString::asprintf("%.0f:%.0f:%.0f", p.x, p.y, p.z);
+                                     ? px::PrintfText("%3.1f:%3.1f:%3.1f", p.x, p.y, p.z)
+                                     : px::PrintfText("%.0f:%.0f:%.0f", p.x, p.y, p.z);
             if (Reaches(x, text.size(), m_coordCharReach)) {
                 Select(Font::Coord);
                 m_dc.SetTextColor(coordColor);

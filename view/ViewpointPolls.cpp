@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/CmdUI.h"
+#include "platform/PrintfText.h"
 #include "res/ResourceIds.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
@@ -134,30 +135,29 @@ void OnUpdateModePane(CParallaxisView& view, CCmdUI* cmdUI) {
 }
 
 void OnUpdateScalePane(CParallaxisView& view, CCmdUI* cmdUI) {
-    SetPane(cmdUI, QString::asprintf("Scale: %.0f", view.m_scale[view.m_scaleIndex]));
+    SetPane(cmdUI, px::PrintfText("Scale: %.0f", view.m_scale[view.m_scaleIndex]));
 }
 
 void OnUpdateAnglePane(CParallaxisView& view, CCmdUI* cmdUI) {
-    SetPane(cmdUI, view.m_viewMode == kFlat ? QString()
-                                            : QString::asprintf("Angle: %.0f", view.m_viewAngle));
+    SetPane(cmdUI,
+            view.m_viewMode == kFlat ? QString() : px::PrintfText("Angle: %.0f", view.m_viewAngle));
 }
 
 void OnUpdateSepPane(CParallaxisView& view, CCmdUI* cmdUI) {
-    SetPane(cmdUI, view.m_viewMode == kFlat
-                       ? QString()
-                       : QString::asprintf("Sep: %.1f", view.m_eyeOffset * 10.0));
+    SetPane(cmdUI, view.m_viewMode == kFlat ? QString()
+                                            : px::PrintfText("Sep: %.1f", view.m_eyeOffset * 10.0));
 }
 
 void OnUpdateLimitPane(CParallaxisView& view, CCmdUI* cmdUI) {
     const bool shown = view.m_showLineLimit && view.m_showLines;
-    SetPane(cmdUI, shown ? QString::asprintf("Lim: %.1f", view.m_lineLimit) : QString());
+    SetPane(cmdUI, shown ? px::PrintfText("Lim: %.1f", view.m_lineLimit) : QString());
 }
 
 void OnUpdateEyePane(CParallaxisView& view, CCmdUI* cmdUI) {
     const Vector3& e = view.m_eyeCenter;
     SetPane(cmdUI, view.m_viewMode == kFlat
                        ? QString()
-                       : QString::asprintf("Eye: %3.1f/%3.1f/%3.1f", e.x, e.y, e.z));
+                       : px::PrintfText("Eye: %3.1f/%3.1f/%3.1f", e.x, e.y, e.z));
 }
 
 constexpr ViewCommand Update(int id, void (*update)(CParallaxisView&, CCmdUI*)) {

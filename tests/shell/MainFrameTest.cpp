@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMenu>
@@ -8,6 +10,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <vector>
@@ -81,6 +84,49 @@ TEST_F(MainFrameTest, ButtonsCarryTheirPromptsAndTooltips) {
               QStringLiteral("Equitoral coords"));
     EXPECT_TRUE(frame.GetCommandAction(ID_VIEW_SHOWXZPLANE)->property("pxNoToolTip").toBool());
     EXPECT_TRUE(frame.GetCommandAction(ID_VIEW_SHOWXZPLANE)->statusTip().isEmpty());
+}
+
+// Every command of the menus shows a prompt in pane 0 while it is pointed at, the framework's
+// own commands included; the ids that have no string stay without.
+TEST_F(MainFrameTest, MenuCommandsShowTheirPromptsInTheFirstPane) {
+    const int prompted[] = {ID_FILE_OPEN,        ID_FILE_PRINT,     ID_FILE_PRINT_PREVIEW,
+                            ID_FILE_PRINT_SETUP, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3,
+                            ID_APP_EXIT,         ID_VIEW_TOOLBAR,   ID_VIEW_STATUS_BAR,
+                            ID_HELP_FINDER,      ID_APP_ABOUT};
+    for (int id : prompted) {
+        QAction* action = frame.GetCommandAction(id);
+        EXPECT_FALSE(action->statusTip().isEmpty()) << id;
+        EXPECT_FALSE(action->property("pxNoToolTip").toBool()) << id;
+        action->showStatusText(frame.menuBar());
+        EXPECT_EQ(frame.GetStatusBar()->currentMessage(), action->statusTip()) << id;
+    }
+    for (int id :
+         {ID_CONTROLS_MODEBAR, ID_CONTROLS_SHOWBAR, ID_VIEW_SHOWXZPLANE, ID_VIEW_SHOWYZPLANE}) {
+        QAction* action = frame.GetCommandAction(id);
+        EXPECT_TRUE(action->statusTip().isEmpty()) << id;
+        EXPECT_TRUE(action->property("pxNoToolTip").toBool()) << id;
+    }
+}
+
+// Qt's own menu of bars would let bars change outside the Controls commands and docking.
+TEST_F(MainFrameTest, ARightClickOnABarOpensNoMenu) {
+    frame.show();
+    QWidget* const places[] = {frame.GetToolBar(), frame.GetModeBar(), frame.GetShowBar(),
+                               frame.GetStatusBar()};
+    for (QWidget* place : places) {
+        QWidget* opened = nullptr;
+        QTimer::singleShot(0, place, [&] {
+            opened = QApplication::activePopupWidget();
+            if (opened) {
+                opened->close();
+            }
+        });
+        const QPoint at(place->width() - 2, place->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, place->mapToGlobal(at));
+        QApplication::sendEvent(place, &event);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, nullptr) << place->objectName().toStdString();
+    }
 }
 
 TEST_F(MainFrameTest, TheSixGroupsSitWhereThePixelTableSays) {

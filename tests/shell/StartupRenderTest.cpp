@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QSettings>
 
+#include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
 #include "tests/fixtures/ReportCapture.h"
@@ -32,6 +34,26 @@ qint64 ShownTilePixels(const CParallaxisView& view) {
     return pixels;
 }
 
+// The whole picture as the view would show it now.
+QImage Whole(CParallaxisView& view) {
+    QImage image;
+    view.RenderImagePart(view.m_imageRect, image);
+    return image;
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return a.width() * a.height();
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 TEST(StartupRender, TheFirstWindowIsRenderedOnceAndNoMore) {
@@ -58,5 +80,37 @@ TEST(StartupRender, TheFirstWindowIsRenderedOnceAndNoMore) {
         ASSERT_GT(view.m_renderedPixels, 0);
         EXPECT_EQ(view.m_renderedPixels, ShownTilePixels(view)) << mode;
     }
+    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
+}
+
+// The view is sized once, before the file is read, with the size it has on the screen: the
+// first picture is the settled one, and a command that only redraws moves no star.
+TEST(StartupRender, AStereoStartIsSizedOnceSoARedrawChangesNoPixel) {
+    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+        .setValue(QStringLiteral("Settings/ViewMode"), 0);
+    StarFiles files;
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(
+        app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))}));
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+    CParallaxisView& view = *frame->GetView();
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_EQ(view.m_viewMode, 0);
+    // A size after the initial update would have made a second picture.
+    EXPECT_EQ(view.m_renderCount, 1);
+    EXPECT_EQ(view.m_sizedClient, view.viewport()->size());
+    EXPECT_EQ(view.m_imageRect.size(), view.viewport()->size());
+
+    const QImage first = Whole(view);
+    const int showNames = view.m_showNames;
+    ASSERT_TRUE(frame->GetRouter().Execute(ID_VIEW_SHOWNAMES));
+    ASSERT_TRUE(frame->GetRouter().Execute(ID_VIEW_SHOWNAMES));
+    ASSERT_EQ(view.m_showNames, showNames);
+    EXPECT_EQ(DifferentPixels(first, Whole(view)), 0);
     QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
 }

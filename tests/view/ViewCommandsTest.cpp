@@ -8,6 +8,7 @@
 
 #include "platform/CmdUI.h"
 #include "platform/CommandRouting.h"
+#include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/ViewCommands.h"
@@ -477,6 +478,53 @@ TEST_F(ViewCommands, SpinsAreEnabledByModeAndPanesShowTheirTexts) {
         view().m_showLines = c.showLines;
         EXPECT_EQ(Pane(ID_INDICATOR_LIMIT), QString::fromLatin1(c.text));
     }
+}
+
+// The panes print as C's printf does: a negative value that rounds to zero keeps its sign,
+// and an exact binary half rounds to even, the same before and after the limit's round trip
+// through the profile.
+TEST_F(ViewCommands, PaneTextsAreWhatPrintfMakesOfTheValues) {
+    struct Case {
+        const char* what;
+        int azimuth;
+        int polar;
+        double limit;
+        int pane;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"eye at azimuth 271, polar 0", 271, 0, 2.0, ID_INDICATOR_EYE, "Eye: 0.0/-0.0/6.0"},
+        {"eye at azimuth 270, polar 359", 270, 359, 2.0, ID_INDICATOR_EYE, "Eye: -0.0/0.1/6.0"},
+        {"a limit of 2.25", 270, 0, 2.25, ID_INDICATOR_LIMIT, "Lim: 2.2"},
+        {"a limit of 2.35", 270, 0, 2.35, ID_INDICATOR_LIMIT, "Lim: 2.4"},
+    };
+    view().m_viewMode = kCrossEyed;
+    view().m_showLineLimit = 1;
+    view().m_showLines = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spins.m_pos[IDC_AZIMUTH_SPIN] = c.azimuth;
+        spins.m_pos[IDC_POLARANGLE_SPIN] = c.polar;
+        IdlePoll();
+        view().m_lineLimit = c.limit;
+        EXPECT_EQ(Pane(c.pane), QString::fromLatin1(c.text));
+    }
+
+    // A limit of 2.25 is stored as 22 tenths; the next start shows the same text.
+    view().m_lineLimit = 2.25;
+    const QString before = Pane(ID_INDICATOR_LIMIT);
+    px::WriteProfileTenths("Settings", QStringLiteral("LineLimit"), view().m_lineLimit);
+    px::WriteProfileInt("Settings", "ShowLineLimit", 1);
+    px::WriteProfileInt("Settings", "ShowLines", 1);
+    ViewWithDoc restarted;
+    CCommandMap restartedMap;
+    BindViewCommands(restarted.view, restartedMap);
+    CCommandRouter restartedRouter;
+    restartedRouter.SetTarget(CCommandRouter::kView, &restartedMap);
+    CCmdUI ui(ID_INDICATOR_LIMIT, CmdUIKind::StatusPane);
+    restartedRouter.DoUpdate(ui, false);
+    EXPECT_EQ(before, QStringLiteral("Lim: 2.2"));
+    EXPECT_EQ(ui.m_text, before);
 }
 
 TEST_F(ViewCommands, SpinsFollowTheViewsValuesAsWholePositions) {
