@@ -49,7 +49,8 @@ QLabel* MakeStatic(const px::ControlTemplate& control, QWidget* parent) {
 QLabel* MakeIcon(const px::ControlTemplate& control, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setPixmap(QPixmap(QString::fromLatin1(control.text)));
-    label->setAlignment(Qt::AlignCenter);
+    // A picture starts at its control's corner, so pictures placed over each other stay put.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -127,6 +128,46 @@ TEST(AboutDialog, EnterEndsItWithOkAndEscapeWithCancelWhereverTabPutsTheFocus) {
             EXPECT_EQ(dialog.DoModal(), result) << tabs << " tabs";
         }
     }
+}
+
+TEST(AboutDialog, TheIconSitsOnThePictureWhereTheTemplatePlacesBoth) {
+    const QImage splash =
+        QImage(QStringLiteral(":/images/splash146.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage icon = QImage(QStringLiteral(":/images/icon128.png"));
+    CAboutDialog dialog;
+    dialog.m_moduleName = ProgramFileName();
+    RunAbout(dialog, [&](CAboutDialog& shown) {
+        std::vector<QLabel*> pictures;
+        for (QLabel* label : shown.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                pictures.push_back(label);
+            }
+        }
+        ASSERT_EQ(pictures.size(), 2u);
+        QLabel* picture = pictures[0]->pixmap().width() > pictures[1]->pixmap().width()
+                              ? pictures[0]
+                              : pictures[1];
+        QLabel* iconLabel = picture == pictures[0] ? pictures[1] : pictures[0];
+        const QRect pictureArea(picture->mapTo(&shown, picture->contentsRect().topLeft()),
+                                splash.size());
+        const QRect iconArea(iconLabel->mapTo(&shown, iconLabel->contentsRect().topLeft()),
+                             icon.size());
+        EXPECT_TRUE(pictureArea.contains(iconLabel->geometry()))
+            << "the icon's frame is on the picture";
+        const QImage shot = shown.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int wrong = 0;
+        for (int y = 0; y < splash.height(); ++y) {
+            for (int x = 0; x < splash.width(); ++x) {
+                const QPoint at = pictureArea.topLeft() + QPoint(x, y);
+                if (!iconLabel->geometry().contains(at) && shot.pixel(at) != splash.pixel(x, y)) {
+                    ++wrong;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "the picture starts at its control's corner";
+        EXPECT_EQ(shot.pixel(iconArea.topLeft() + QPoint(16, 16)),
+                  icon.convertToFormat(QImage::Format_RGB32).pixel(16, 16));
+    });
 }
 
 TEST(AboutDialog, AboutCommandShowsTheProgramsOwnFile) {
