@@ -77,14 +77,7 @@ void CLineWizardDialog::OnClearAll() {
 }
 
 std::vector<std::pair<int, int>> CLineWizardDialog::CheckedCells() const {
-    // A cell the store does not hold has no number, so the stored ones are all there is to walk.
     std::vector<std::pair<int, int>> checked;
-    CUGCell cell;
-    for (const auto& [col, row] : m_grid.GetStoredBodyCells()) {
-        m_grid.GetCell(col, row, &cell);
-        if (cell.GetCellType() == m_grid.m_checkTypeIndex && cell.GetNumber() == 1.0) {
-            checked.emplace_back(col, static_cast<int>(row));
-        }
-    }
+    m_grid.Checks().ForEach([&](int a, int b) { checked.emplace_back(m_grid.m_lastStar - b, a); });
     return checked;
 }

@@ -71,7 +71,7 @@ std::optional<LineWizardChoice> CViewDialogs::RunLineWizard(CParallaxisDoc* doc,
         return std::nullopt;
     }
     // The grid's cells are read while the dialog object still lives.
-    return LineWizardChoice{dialog.m_lineLimit, dialog.CheckedCells()};
+    return LineWizardChoice{dialog.m_lineLimit, dialog.m_grid.TakeChecks()};
 }
 
 void InstallViewDialogs() {
