@@ -191,6 +191,8 @@ void OkAtLimit(benchmark::State& state, double limit) {
     for (auto _ : state) {
         state.PauseTiming();
         wizard.checks = grid.Checks();
+        // The view's lines as the last run left them hold room enough; a view has not.
+        std::vector<CStarLine>().swap(c.view.m_lineSet);
         state.ResumeTiming();
         c.view.OnSetCustomized();
         lines = double(c.view.m_lineSet.size());

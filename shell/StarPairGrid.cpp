@@ -168,9 +168,17 @@ void CStarPairGrid::ApplyToPairs(int mode, double limit) {
     // others are set straight.
     const std::vector<std::pair<int, long>> stored = GetStoredBodyCells();
     if (mode == 1) {
-        CStarTree(IndexEntries()).ForEachPairWithin(limit, [this](int a, int b, double) {
-            m_checks.Set(std::min(a, b), std::max(a, b), true);
-        });
+        // Star by star, so that each search fills one row of bits.
+        const std::vector<StarEntry> entries = IndexEntries();
+        const CStarTree tree(entries);
+        for (const StarEntry& from : entries) {
+            const int a = from.index;
+            tree.ForEachWithin(from.position, limit, [this, a](int b) {
+                if (b > a) {
+                    m_checks.Set(a, b, true);
+                }
+            });
+        }
         for (const auto& [c, r] : stored) {
             if (IsCheckCell(c, r) && StarDistance(m_lastStar - c, r) <= limit) {
                 GetCell(c, r, &cell);

@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/Report.h"
 #include "res/ResourceIds.h"
+#include "view/LargeBuffer.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
 #include "view/ViewDialogs.h"
@@ -29,6 +30,7 @@ std::optional<std::vector<CStarLine>> LinesOfPairs(const CPairChecks& checks,
     try {
         if (held) {
             lines.reserve(count);
+            AdviseLargeBuffer(lines.data(), count * sizeof(CStarLine));
         }
     } catch (const std::bad_alloc&) {
         held = false;

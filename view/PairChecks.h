@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "view/LargeBuffer.h"
+
 // One bit for each unordered pair of stars a < b, so a large catalogue's pairs fit: 67 MB at
 // 32 767 stars. The pairs of star a come together, by b from the highest down, which is the
 // order of row a of the Line Wizard's grid and of the lines made from it.
@@ -13,8 +15,12 @@ class CPairChecks {
 public:
     CPairChecks() = default;
     // Every pair unchecked; throws std::bad_alloc when the bits cannot be had.
-    explicit CPairChecks(int starCount)
-        : m_starCount(starCount), m_words((PairCount(starCount) + 63) / 64, 0) {}
+    explicit CPairChecks(int starCount) : m_starCount(starCount) {
+        const std::size_t words = (PairCount(starCount) + 63) / 64;
+        m_words.reserve(words);
+        AdviseLargeBuffer(m_words.data(), words * sizeof(std::uint64_t));
+        m_words.resize(words, 0);
+    }
 
     // Bytes the bits of a catalogue of this many stars take.
     static std::uint64_t BytesFor(int starCount) { return (PairCount(starCount) + 63) / 64 * 8; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "view/StarIndex.h"
@@ -21,6 +22,9 @@ public:
     // The same pairs, each given once to found(from, to, distance) instead of kept.
     template <class Found>
     void ForEachPairWithin(double limit, Found found) const;
+    // Calls found(star index) for every entry whose PointDistance from p is <= limit.
+    template <class Found>
+    void ForEachWithin(const Vector3& p, double limit, Found found) const;
 
     // For every entry, the other entry nearest to it with a distance <= startMin, among equal
     // distances the one with the highest index, stored at nearest[entry index]; entries with
@@ -88,6 +92,41 @@ void CStarTree::ForEachPairWithin(double limit, Found found) const {
                     SearchPairs(m_nodes[parent].right, from, t, limit, reach, found);
                 }
                 child = parent;
+            }
+        }
+    }
+}
+
+template <class Found>
+void CStarTree::ForEachWithin(const Vector3& p, double limit, Found found) const {
+    using namespace starindex;
+    if (m_nodes.empty()) {
+        return;
+    }
+    const double reach = SquaredReach(limit);
+    int stack[kStackSize];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& node = m_nodes[stack[--top]];
+        if (SquaredBoxDistance(p, node.low, node.high) > reach) {
+            continue;
+        }
+        // Rounding is monotone, so no entry of the box is farther than its far corner, summed
+        // as PointDistance sums: a box that near is taken whole.
+        const Vector3 far{std::max(std::abs(p.x - node.low.x), std::abs(p.x - node.high.x)),
+                          std::max(std::abs(p.y - node.low.y), std::abs(p.y - node.high.y)),
+                          std::max(std::abs(p.z - node.low.z), std::abs(p.z - node.high.z))};
+        const bool whole = PointDistance(far, {0, 0, 0}) <= limit;
+        if (node.right != 0 && !whole) {
+            stack[top++] = node.right;
+            stack[top++] = static_cast<int>(&node - m_nodes.data()) + 1;
+            continue;
+        }
+        for (int i = node.begin; i < node.end; ++i) {
+            const Entry& e = m_entries[i];
+            if (whole || PointDistance(p, e.position) <= limit) {
+                found(e.index);
             }
         }
     }
