@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "catalogue/ParallaxisDoc.h"
 #include "platform/DDX.h"
+#include "platform/Report.h"
 #include "res/Dialogs.h"
 #include "res/ResourceIds.h"
 
@@ -34,6 +36,13 @@ CLineWizardDialog::CLineWizardDialog(QWidget* parent) : CDialog(px::dialogs::kLi
 bool CLineWizardDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     KeepLabelOnOneLine();
+    // A list too large for the grid's checks opens no wizard; the lines stay as they are.
+    const int starCount = m_pDoc->GetStarCount();
+    if (!m_grid.PrepareChecks(starCount)) {
+        px::ReportMessage(
+            QStringLiteral("The Line Wizard cannot hold the pairs of %1 stars.").arg(starCount));
+        return false;
+    }
     m_grid.m_pDoc = m_pDoc;
     m_grid.m_pLineList = m_pLineList;
     m_grid.m_pView = m_pView;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "view/ParallaxisView.h"
@@ -13,7 +15,25 @@ namespace {
 // No closest neighbour is taken farther away than this.
 constexpr double kClosestStartMin = 9999999.0;
 
+std::uint64_t checkByteLimit = std::uint64_t{1} << 30;
+
 }  // namespace
+
+bool CStarPairGrid::PrepareChecks(int starCount) {
+    if (CPairChecks::BytesFor(starCount) > checkByteLimit) {
+        return false;
+    }
+    try {
+        m_checks = CPairChecks(starCount);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t CStarPairGrid::SetCheckByteLimit(std::uint64_t limit) {
+    return std::exchange(checkByteLimit, limit);
+}
 
 void CStarPairGrid::OnSetup() {
     CUGCell cell;
@@ -40,7 +60,9 @@ void CStarPairGrid::OnSetup() {
     for (int i = 0; i < n; ++i) {
         m_shown[i] = static_cast<char>(m_pView->IsStarShown(i));
     }
-    m_checks = CPairChecks(n);
+    if (m_checks.StarCount() != n) {
+        m_checks = CPairChecks(n);
+    }
 
     for (int c = 0; c < m_cols; ++c) {
         GetCell(c, -1, &cell);
@@ -83,7 +105,7 @@ void CStarPairGrid::OnSetup() {
 void CStarPairGrid::OnGetDefaultCell(int col, long row, CUGCell* cell) const {
     if (IsCheckCell(col, row)) {
         cell->SetCellType(m_checkTypeIndex);
-        if (m_checks.Test(row, m_lastStar - col)) {
+        if (m_checks.StarCount() == m_starCount && m_checks.Test(row, m_lastStar - col)) {
             cell->SetNumber(1.0);
         }
     } else {
@@ -94,7 +116,7 @@ void CStarPairGrid::OnGetDefaultCell(int col, long row, CUGCell* cell) const {
 }
 
 bool CStarPairGrid::OnStoreNumber(int col, long row, const CUGCell& cell) {
-    if (!IsCheckCell(col, row)) {
+    if (!IsCheckCell(col, row) || m_checks.StarCount() != m_starCount) {
         return false;
     }
     const double number = cell.GetNumber();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "catalogue/StarLine.h"
@@ -35,9 +37,17 @@ public:
     // mode 1: check every pair at most `limit` apart; mode 2: uncheck every pair.
     void ApplyToPairs(int mode, double limit);
 
+    // Makes the room for the checks of `starCount` stars before set-up; false when it cannot
+    // be had (above the limit or out of memory).
+    bool PrepareChecks(int starCount);
+    // The most bytes the checks may take (1 GB, some 131 000 stars). Tests lower it to reach
+    // it with a small list; returns the previous limit.
+    static std::uint64_t SetCheckByteLimit(std::uint64_t limit);
+
     // The checked pairs: those of the check cells that hold 1.0.
     const CPairChecks& Checks() const { return m_checks; }
-    CPairChecks TakeChecks() { return std::move(m_checks); }
+    // Hands the checks over after the dialog ended; every cell then reads unchecked.
+    CPairChecks TakeChecks() { return std::exchange(m_checks, CPairChecks()); }
 
     // The background of heading and inert cells by their index.
     static COLORREF StripeColor(long index) { return index % 2 == 0 ? 0xB9B900 : 0xC0C0C0; }

@@ -70,7 +70,7 @@ std::optional<LineWizardChoice> CViewDialogs::RunLineWizard(CParallaxisDoc* doc,
     if (dialog.DoModal() != IDOK) {
         return std::nullopt;
     }
-    // The grid's cells are read while the dialog object still lives.
+    // The grid's checks are taken while the dialog object still lives.
     return LineWizardChoice{dialog.m_lineLimit, dialog.m_grid.TakeChecks()};
 }
 

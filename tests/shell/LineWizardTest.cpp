@@ -155,6 +155,24 @@ TEST_F(LineWizard, LinesBeyondWhatCanBeHeldAreRefusedWithAMessage) {
     }
 }
 
+TEST_F(LineWizard, AListTooLargeForTheChecksOpensNoWizard) {
+    const std::uint64_t previous = CStarPairGrid::SetCheckByteLimit(0);
+    v.view.m_lineSet = {{0, 3, 7.0}};
+    bool ran = false;
+    script = [&](CLineWizardDialog& d) {
+        ran = true;
+        d.OnOK();
+    };
+    ReportCapture reports;
+    EXPECT_FALSE(v.view.OnSetCustomized());
+    CStarPairGrid::SetCheckByteLimit(previous);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(reports.messages.size(), 1u);
+    EXPECT_EQ(reports.messages[0].text, "The Line Wizard cannot hold the pairs of 4 stars.");
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}}));
+    EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), 20);
+}
+
 TEST_F(LineWizard, ALimitIsKeptAsTypedAndWrittenInTenths) {
     script = [](CLineWizardDialog& d) {
         Type(d, " 2.55\t");
