@@ -191,8 +191,9 @@ void OkAtLimit(benchmark::State& state, double limit) {
     for (auto _ : state) {
         state.PauseTiming();
         wizard.checks = grid.Checks();
-        // The view's lines as the last run left them hold room enough; a view has not.
+        // The view starts from its closest-neighbour lines, without the room the last run left.
         std::vector<CStarLine>().swap(c.view.m_lineSet);
+        c.view.BuildClosestNeighborLines();
         state.ResumeTiming();
         c.view.OnSetCustomized();
         lines = double(c.view.m_lineSet.size());
