@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <QAbstractTableModel>
 #include <QLabel>
@@ -15,9 +16,11 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/Dialog.h"
+#include "platform/Report.h"
 #include "shell/LineWizardDialog.h"
 #include "shell/StarPairGrid.h"
 #include "view/ParallaxisView.h"
+#include "view/StarTree.h"
 #include "view/ViewDialogs.h"
 
 namespace {
@@ -68,6 +71,170 @@ struct OpenGrid {
     QWidget window;
     CStarPairGrid grid;
 };
+
+constexpr int kLargeList = 32767;
+
+// Every timing below is repeated, and reported by its minimum, median and maximum.
+void Spread(benchmark::internal::Benchmark* b) {
+    b->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics(
+            "max",
+            [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The process's peak resident memory so far, in MB.
+double PeakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The open Line Wizard's grid over the large list, shared by the button timings.
+OpenGrid& LargeGrid() {
+    static OpenGrid open(CatalogueOf(kLargeList));
+    return open;
+}
+
+// The limit at which the large list has about `pairs` pairs, found by halving.
+double LimitForPairs(double pairs) {
+    std::vector<StarEntry> entries;
+    const CParallaxisDoc& doc = CatalogueOf(kLargeList).doc;
+    for (int i = 0; i < doc.GetStarCount(); ++i) {
+        entries.push_back({doc.GetStarPosition(i, 0), i});
+    }
+    const CStarTree tree(std::move(entries));
+    double low = 0.0;
+    double high = 200.0;
+    for (int step = 0; step < 30; ++step) {
+        const double mid = (low + high) / 2;
+        double count = 0;
+        tree.ForEachPairWithin(mid, [&](int, int, double) { ++count; });
+        (count < pairs ? low : high) = mid;
+    }
+    return high;
+}
+
+// Peak memory of the process once the wizard over the large list is open; run it on its own
+// (--benchmark_filter=BM_LineWizardOpenMemory) for the wizard's own figure.
+void BM_LineWizardOpenMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LargeGrid().grid.GetNumberRows());
+    }
+    state.counters["peakMB"] = PeakResidentMB();
+}
+BENCHMARK(BM_LineWizardOpenMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AddClosestNeighbor(benchmark::State& state) {
+    CStarPairGrid& grid = LargeGrid().grid;
+    for (auto _ : state) {
+        grid.AddClosestNeighborLines();
+    }
+    state.counters["pairs"] = double(grid.Checks().Count());
+    state.counters["peakMB"] = PeakResidentMB();
+}
+BENCHMARK(BM_AddClosestNeighbor)->Apply(Spread);
+
+// "Add Line Limit" on an empty grid, at the limit that checks about 3 million pairs.
+void BM_AddLineLimit3M(benchmark::State& state) {
+    static const double limit = LimitForPairs(3e6);
+    CStarPairGrid& grid = LargeGrid().grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.ClearAllLines();
+        state.ResumeTiming();
+        grid.AddLinesWithinLimit(limit);
+    }
+    state.counters["limit"] = limit;
+    state.counters["pairs"] = double(grid.Checks().Count());
+    state.counters["peakMB"] = PeakResidentMB();
+}
+BENCHMARK(BM_AddLineLimit3M)->Apply(Spread);
+
+// The view's dialogs with a Line Wizard that has just ended with OK over the given checks.
+class EndedWizard : public IViewDialogs {
+public:
+    std::optional<double> EditLineLimit(double) override { return {}; }
+    std::optional<int> EditScale(int) override { return {}; }
+    std::optional<int> EditViewAngleStep(int) override { return {}; }
+    std::optional<double> EditEyeSeparation(double) override { return {}; }
+    std::optional<double> EditMaxDistance(double) override { return {}; }
+    std::optional<Vector3> EditOrigin(const Vector3&, const CParallaxisDoc*, short) override {
+        return {};
+    }
+    bool ConfirmResetColors() override { return false; }
+    std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc*, CParallaxisView*,
+                                                  const std::vector<CStarLine>*, double) override {
+        return LineWizardChoice{2.0, std::move(checks)};
+    }
+    CPairChecks checks;
+};
+
+// OK with the pairs a limit checked: from the ended dialog's checks to the view's line set.
+void OkAtLimit(benchmark::State& state, double limit) {
+    Catalogue& c = CatalogueOf(kLargeList);
+    CStarPairGrid& grid = LargeGrid().grid;
+    grid.ClearAllLines();
+    grid.AddLinesWithinLimit(limit);
+    EndedWizard wizard;
+    IViewDialogs* previous = SetViewDialogs(&wizard);
+    int messages = 0;
+    const px::ReportHook hook = px::SetReportHook([&](const px::ReportedMessage&) {
+        ++messages;
+        return QMessageBox::Ok;
+    });
+    double lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        wizard.checks = grid.Checks();
+        // The view starts from its closest-neighbour lines, without the room the last run left.
+        std::vector<CStarLine>().swap(c.view.m_lineSet);
+        c.view.BuildClosestNeighborLines();
+        state.ResumeTiming();
+        c.view.OnSetCustomized();
+        lines = double(c.view.m_lineSet.size());
+    }
+    px::SetReportHook(hook);
+    SetViewDialogs(previous);
+    state.counters["pairs"] = double(grid.Checks().Count());
+    state.counters["lines"] = lines;
+    state.counters["messages"] = messages;
+    state.counters["peakMB"] = PeakResidentMB();
+    grid.ClearAllLines();
+    c.view.ClearStarLines();
+    c.view.BuildClosestNeighborLines();
+}
+
+void BM_LineWizardOk3M(benchmark::State& state) {
+    static const double limit = LimitForPairs(3e6);
+    OkAtLimit(state, limit);
+}
+BENCHMARK(BM_LineWizardOk3M)->Apply(Spread);
+
+// The largest limit the wizard takes: every pair is checked, and OK refuses the lines with a
+// message instead of ending the program.
+void BM_AddLineLimitMaximum(benchmark::State& state) {
+    CStarPairGrid& grid = LargeGrid().grid;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.ClearAllLines();
+        state.ResumeTiming();
+        grid.AddLinesWithinLimit(10000.0);
+    }
+    state.counters["pairs"] = double(grid.Checks().Count());
+    state.counters["peakMB"] = PeakResidentMB();
+    grid.ClearAllLines();
+}
+BENCHMARK(BM_AddLineLimitMaximum)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+void BM_LineWizardOkMaximum(benchmark::State& state) {
+    OkAtLimit(state, 10000.0);
+}
+BENCHMARK(BM_LineWizardOkMaximum)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StarPairGridSetup(benchmark::State& state) {
     Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
@@ -142,7 +309,7 @@ struct CheckedDialog {
         const int n = c.doc.GetStarCount();
         std::uniform_int_distribution<int> star(0, n - 1);
         CUGCell cell;
-        while (dialog.CheckedCells().size() < 5000) {
+        while (dialog.m_grid.Checks().Count() < 5000) {
             for (int k = 0; k < 500; ++k) {
                 const int a = star(rng);
                 const int b = star(rng);
@@ -173,7 +340,7 @@ public:
     bool ConfirmResetColors() override { return false; }
     std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc*, CParallaxisView*,
                                                   const std::vector<CStarLine>*, double) override {
-        return LineWizardChoice{m_dialog.m_lineLimit, m_dialog.CheckedCells()};
+        return LineWizardChoice{m_dialog.m_lineLimit, m_dialog.m_grid.Checks()};
     }
 
 private:

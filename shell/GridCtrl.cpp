@@ -143,7 +143,8 @@ bool CUGCtrl::SetCell(int col, long row, const CUGCell* cell) {
     const std::uint64_t key = Key(col, row);
     CUGCell defaults;
     OnGetDefaultCell(col, row, &defaults);
-    if (cell->SameContent(defaults)) {
+    const bool numberKept = OnStoreNumber(col, row, *cell);
+    if ((numberKept && cell->SameButNumber(defaults)) || cell->SameContent(defaults)) {
         m_bodyNumbers.erase(key);
         m_bodyCells.erase(key);
     } else if (cell->SameButNumber(defaults)) {
@@ -173,6 +174,14 @@ std::vector<std::pair<int, long>> CUGCtrl::GetStoredBodyCells() const {
         cells.emplace_back(static_cast<int>(key & 0xFFFFFFFFu), static_cast<long>(key >> 32));
     }
     return cells;
+}
+
+bool CUGCtrl::HoldsBodyCell(int col, long row) const {
+    if (m_bodyNumbers.empty() && m_bodyCells.empty()) {
+        return false;
+    }
+    const std::uint64_t key = Key(col, row);
+    return m_bodyNumbers.contains(key) || m_bodyCells.contains(key);
 }
 
 void CUGCtrl::GotoCell(int col, long row) {

@@ -93,6 +93,7 @@ public:
     // The body cells the store holds, in row order and by column within a row; every other
     // body cell is as OnGetDefaultCell gives it.
     std::vector<std::pair<int, long>> GetStoredBodyCells() const;
+    bool HoldsBodyCell(int col, long row) const;
 
     int GetCurrentCol() const { return m_currentCol; }
     long GetCurrentRow() const { return m_currentRow; }
@@ -108,6 +109,10 @@ public:
     virtual void OnSetup() {}
     // The body cell as it is before anything is stored for it (by default empty).
     virtual void OnGetDefaultCell(int col, long row, CUGCell* cell) const {}
+    // Told of every body cell stored. A control that keeps the cell's number itself, so that a
+    // large matrix of numbers stays small, returns true and gives the number back through
+    // OnGetDefaultCell; the store then keeps nothing when nothing else differs.
+    virtual bool OnStoreNumber(int col, long row, const CUGCell& cell) { return false; }
     virtual void OnLClicked(int col, long row, int updn, const CRect& rect, const QPoint& point,
                             bool processed) {}
     virtual void OnRClicked(int col, long row, int updn, const CRect& rect, const QPoint& point,

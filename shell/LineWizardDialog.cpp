@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "catalogue/ParallaxisDoc.h"
 #include "platform/DDX.h"
+#include "platform/Report.h"
 #include "res/Dialogs.h"
 #include "res/ResourceIds.h"
 
@@ -34,6 +36,13 @@ CLineWizardDialog::CLineWizardDialog(QWidget* parent) : CDialog(px::dialogs::kLi
 bool CLineWizardDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     KeepLabelOnOneLine();
+    // A list too large for the grid's checks opens no wizard; the lines stay as they are.
+    const int starCount = m_pDoc->GetStarCount();
+    if (!m_grid.PrepareChecks(starCount)) {
+        px::ReportMessage(
+            QStringLiteral("The Line Wizard cannot hold the pairs of %1 stars.").arg(starCount));
+        return false;
+    }
     m_grid.m_pDoc = m_pDoc;
     m_grid.m_pLineList = m_pLineList;
     m_grid.m_pView = m_pView;
@@ -77,14 +86,7 @@ void CLineWizardDialog::OnClearAll() {
 }
 
 std::vector<std::pair<int, int>> CLineWizardDialog::CheckedCells() const {
-    // A cell the store does not hold has no number, so the stored ones are all there is to walk.
     std::vector<std::pair<int, int>> checked;
-    CUGCell cell;
-    for (const auto& [col, row] : m_grid.GetStoredBodyCells()) {
-        m_grid.GetCell(col, row, &cell);
-        if (cell.GetCellType() == m_grid.m_checkTypeIndex && cell.GetNumber() == 1.0) {
-            checked.emplace_back(col, static_cast<int>(row));
-        }
-    }
+    m_grid.Checks().ForEach([&](int a, int b) { checked.emplace_back(m_grid.m_lastStar - b, a); });
     return checked;
 }

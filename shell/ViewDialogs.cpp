@@ -70,8 +70,8 @@ std::optional<LineWizardChoice> CViewDialogs::RunLineWizard(CParallaxisDoc* doc,
     if (dialog.DoModal() != IDOK) {
         return std::nullopt;
     }
-    // The grid's cells are read while the dialog object still lives.
-    return LineWizardChoice{dialog.m_lineLimit, dialog.CheckedCells()};
+    // The grid's checks are taken while the dialog object still lives.
+    return LineWizardChoice{dialog.m_lineLimit, dialog.m_grid.TakeChecks()};
 }
 
 void InstallViewDialogs() {

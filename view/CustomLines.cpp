@@ -1,8 +1,16 @@
 #include "view/CustomLines.h"
+
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
 #include "platform/Profile.h"
+#include "platform/Report.h"
 #include "res/ResourceIds.h"
+#include "view/LargeBuffer.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
 #include "view/ViewDialogs.h"
@@ -10,6 +18,36 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+
+std::uint64_t customLineLimit = kMaxCustomLines;
+
+// The lines of the checked pairs, or nothing when they are too many to hold.
+std::optional<std::vector<CStarLine>> LinesOfPairs(const CPairChecks& checks,
+                                                   const CParallaxisDoc& doc, int coordType) {
+    const std::uint64_t count = checks.Count();
+    std::vector<CStarLine> lines;
+    bool held = count <= customLineLimit;
+    try {
+        if (held) {
+            lines.reserve(count);
+            AdviseLargeBuffer(lines.data(), count * sizeof(CStarLine));
+        }
+    } catch (const std::bad_alloc&) {
+        held = false;
+    }
+    if (!held) {
+        px::ReportMessage(QStringLiteral("The %1 lines checked are more than can be held; the "
+                                         "lines stay as they were.")
+                              .arg(count));
+        return std::nullopt;
+    }
+    checks.ForEach([&](int from, int to) {
+        lines.emplace_back(from, to,
+                           PointDistance(doc.GetStarPosition(from, coordType),
+                                         doc.GetStarPosition(to, coordType)));
+    });
+    return lines;
+}
 
 // Both end by redrawing the picture; a cancelled Line Wizard changes nothing.
 constexpr ViewCommand kCustomLineCommands[] = {
@@ -30,6 +68,10 @@ std::span<const ViewCommand> CustomLineCommands() {
     return kCustomLineCommands;
 }
 
+std::uint64_t SetCustomLineLimit(std::uint64_t limit) {
+    return std::exchange(customLineLimit, limit);
+}
+
 bool CParallaxisView::OnSetCustomized() {
     IViewDialogs* dialogs = GetViewDialogs();
     if (!dialogs || !m_pDoc) {
@@ -40,17 +82,16 @@ bool CParallaxisView::OnSetCustomized() {
     if (!choice) {
         return false;
     }
+    // All or nothing: lines that cannot be held leave the limit and the old lines as they were.
+    std::optional<std::vector<CStarLine>> lines =
+        LinesOfPairs(choice->checks, *m_pDoc, m_coordType);
+    if (!lines) {
+        return false;
+    }
     m_lineLimit = choice->lineLimit;
     px::WriteProfileTenths(kSettings, "LineLimit", m_lineLimit);
     ClearStarLines();
-    // Row r is star r, column c star n - 1 - c.
-    const int n = m_pDoc->GetStarCount();
-    for (const auto& [col, row] : choice->checkedCells) {
-        const int to = n - 1 - col;
-        const double length = PointDistance(m_pDoc->GetStarPosition(row, m_coordType),
-                                            m_pDoc->GetStarPosition(to, m_coordType));
-        m_lineSet.emplace_back(row, to, length);
-    }
+    m_lineSet = std::move(*lines);
     return true;
 }
 

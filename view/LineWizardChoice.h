@@ -1,11 +1,10 @@
 #pragma once
 
-#include <utility>
-#include <vector>
+#include "view/PairChecks.h"
 
-// What the Line Wizard gives back on OK: its line limit and the grid's body cells that are
-// check cells holding 1.0, as (column, row), row by row and by column within a row.
+// What the Line Wizard gives back on OK: its line limit and the pairs whose check cells hold
+// 1.0, a < b, which become the lines from a to b.
 struct LineWizardChoice {
     double lineLimit = 0.0;
-    std::vector<std::pair<int, int>> checkedCells;
+    CPairChecks checks;
 };

@@ -13,17 +13,6 @@ namespace {
 // Ranges this small are scanned rather than split.
 constexpr int kLeafSize = 12;
 
-// Depth of a balanced tree over 2^31 entries, with room to spare.
-constexpr int kStackSize = 64;
-
-// The squared distance from p, inside the cell, to its nearest face: every entry outside the
-// cell lies at least this far away.
-double SquaredFaceDistance(const Vector3& p, const Vector3& low, const Vector3& high) {
-    const double g =
-        std::min({p.x - low.x, high.x - p.x, p.y - low.y, high.y - p.y, p.z - low.z, high.z - p.z});
-    return g * g;
-}
-
 }  // namespace
 
 CStarTree::CStarTree(std::vector<Entry> entries) : m_entries(std::move(entries)) {
@@ -83,59 +72,7 @@ int CStarTree::Build(int begin, int end, int parent, const Vector3& cellLow,
 }
 
 void CStarTree::FindPairsWithin(double limit, std::vector<CStarLine>& out) const {
-    const double reach = SquaredReach(limit);
-    for (int leaf = 0; leaf < static_cast<int>(m_nodes.size()); ++leaf) {
-        const Node& node = m_nodes[leaf];
-        if (node.right != 0) {
-            continue;
-        }
-        // Each pair is found from the entry that comes first in tree order: the rest of its
-        // leaf, then the second subtree of every ancestor it lies in the first subtree of, up
-        // to where its cell holds the whole search sphere.
-        for (int t = node.begin; t < node.end; ++t) {
-            const Entry& from = m_entries[t];
-            SearchPairs(leaf, from, t, limit, reach, out);
-            int child = leaf;
-            while (child != 0 && !(SquaredFaceDistance(from.position, m_cells[child].low,
-                                                       m_cells[child].high) > reach)) {
-                const int parent = m_cells[child].parent;
-                if (child == parent + 1) {
-                    SearchPairs(m_nodes[parent].right, from, t, limit, reach, out);
-                }
-                child = parent;
-            }
-        }
-    }
-}
-
-void CStarTree::SearchPairs(int root, const Entry& from, int after, double limit, double reach,
-                            std::vector<CStarLine>& out) const {
-    const Vector3& p = from.position;
-    int stack[kStackSize];
-    int top = 0;
-    stack[top++] = root;
-    while (top > 0) {
-        const int at = stack[--top];
-        const Node& node = m_nodes[at];
-        if (SquaredBoxDistance(p, node.low, node.high) > reach) {
-            continue;
-        }
-        if (node.right != 0) {
-            stack[top++] = node.right;
-            stack[top++] = at + 1;
-            continue;
-        }
-        for (int i = std::max(node.begin, after + 1); i < node.end; ++i) {
-            const Entry& e = m_entries[i];
-            if (SquaredDistance(p, e.position) > reach) {
-                continue;
-            }
-            const double d = PointDistance(p, e.position);
-            if (d <= limit) {
-                out.emplace_back(from.index, e.index, d);
-            }
-        }
-    }
+    ForEachPairWithin(limit, [&out](int from, int to, double d) { out.emplace_back(from, to, d); });
 }
 
 void CStarTree::FindAllNearest(double startMin, std::vector<Match>& nearest) const {

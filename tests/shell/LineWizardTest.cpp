@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/fixtures/DialogKeys.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/view/ViewTestSupport.h"
+#include "view/CustomLines.h"
 
 namespace {
 
@@ -147,6 +149,78 @@ TEST_F(LineWizard, TheLimitReachedByTabIsReplacedByWhatIsTyped) {
     };
     v.view.OnSetCustomized();
     EXPECT_EQ(v.view.m_lineLimit, 3.0);
+}
+
+TEST_F(LineWizard, OkGivesTheLinesOfTheButtonsAndSingleChecks) {
+    script = [](CLineWizardDialog& d) {
+        Press(d, IDC_ADD_CLOSEST_NEIGHBOR);  // 0-1, 1-2, 2-3
+        Type(d, "2");
+        Press(d, IDC_ADD_LINE_LIMIT);  // 0-1, 1-2
+        Check(d, 0, 0);                // stars 0 and 3
+        CUGCell cell;
+        d.m_grid.GetCell(1, 1, &cell);  // stars 1 and 2, unchecked again
+        cell.SetNumber(0.0);
+        d.m_grid.SetCell(1, 1, &cell);
+        d.OnOK();
+    };
+    v.view.OnSetCustomized();
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}, {0, 1, 1.0}, {2, 3, 4.0}}));
+}
+
+// The lines of the largest limit on a list have a line for every pair: more than the view
+// takes at once (here lowered to fit a small list) are refused and the old lines stay.
+TEST_F(LineWizard, LinesBeyondWhatCanBeHeldAreRefusedWithAMessage) {
+    for (double x : {15.0, 31.0, 63.0, 127.0}) {
+        v.AddStar({x, 0, 0});
+    }
+    struct Case {
+        std::uint64_t held;
+        bool taken;
+    };
+    for (const Case c : {Case{27, false}, Case{28, true}}) {
+        v.view.m_lineSet = {{0, 3, 7.0}};
+        v.view.m_lineLimit = 2.0;
+        const std::uint64_t previous = SetCustomLineLimit(c.held);
+        script = [](CLineWizardDialog& d) {
+            Type(d, "10000");
+            Press(d, IDC_ADD_LINE_LIMIT);
+            EXPECT_EQ(CheckedCount(d), 28);
+            d.OnOK();
+        };
+        ReportCapture reports;
+        v.view.OnSetCustomized();
+        SetCustomLineLimit(previous);
+        if (c.taken) {
+            EXPECT_TRUE(reports.messages.empty());
+            EXPECT_EQ(v.view.m_lineSet.size(), 28u);
+            EXPECT_EQ(v.view.m_lineLimit, 10000.0);
+            continue;
+        }
+        ASSERT_EQ(reports.messages.size(), 1u);
+        EXPECT_EQ(reports.messages[0].text,
+                  "The 28 lines checked are more than can be held; the lines stay as they were.");
+        EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}}));
+        EXPECT_EQ(v.view.m_lineLimit, 2.0);
+        EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), 20);
+    }
+}
+
+TEST_F(LineWizard, AListTooLargeForTheChecksOpensNoWizard) {
+    const std::uint64_t previous = CStarPairGrid::SetCheckByteLimit(0);
+    v.view.m_lineSet = {{0, 3, 7.0}};
+    bool ran = false;
+    script = [&](CLineWizardDialog& d) {
+        ran = true;
+        d.OnOK();
+    };
+    ReportCapture reports;
+    EXPECT_FALSE(v.view.OnSetCustomized());
+    CStarPairGrid::SetCheckByteLimit(previous);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(reports.messages.size(), 1u);
+    EXPECT_EQ(reports.messages[0].text, "The Line Wizard cannot hold the pairs of 4 stars.");
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 3, 7.0}}));
+    EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", -1), 20);
 }
 
 TEST_F(LineWizard, ALimitIsKeptAsTypedAndWrittenInTenths) {

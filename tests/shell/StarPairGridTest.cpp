@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +15,7 @@
 
 #include "shell/StarPairGrid.h"
 #include "tests/view/ViewTestSupport.h"
+#include "view/VectorMath.h"
 
 namespace {
 
@@ -144,7 +148,9 @@ TEST(StarPairGrid, PreChecksLinesEitherWayAndIgnoresLinesWithoutACheckCell) {
                {0, 7, 0.0}, {-1, 2, 0.0}, {4, 0, 0.0}};  // outside the grid
     f.Attach();
     EXPECT_EQ(f.Checked(), (Pairs{{0, 3}, {0, 2}}));
-    EXPECT_EQ(f.grid.GetStoredBodyCells(), (std::vector<std::pair<int, long>>{{0, 0}, {1, 0}}));
+    // The checks are kept as bits; the cell store holds nothing more of these cells.
+    EXPECT_EQ(f.grid.Checks().Count(), 2u);
+    EXPECT_TRUE(f.grid.GetStoredBodyCells().empty());
 }
 
 TEST(StarPairGrid, ClosestNeighbourTakesTheHigherIndexOnATieAndOnlyAdds) {
@@ -185,6 +191,113 @@ TEST(StarPairGrid, ClearUnchecksEveryPairAndLeavesNothingStored) {
     EXPECT_TRUE(f.grid.GetStoredBodyCells().empty());
 }
 
+// A list with ties, stars at one position, hidden stars and a star without a finite
+// position: the grid's index answers as comparing every pair would.
+struct MixedList {
+    MixedList() {
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> coord(0, 6);
+        for (int i = 0; i < 60; ++i) {
+            positions.push_back({double(coord(rng)), double(coord(rng)), double(coord(rng))});
+            if (i % 7 == 3) {
+                hidden.push_back(i);
+            }
+        }
+        positions[20] = {std::nan(""), 0, 0};
+    }
+    std::vector<Vector3> positions;
+    std::vector<int> hidden;
+};
+
+bool Shown(const MixedList& list, int i) {
+    return std::find(list.hidden.begin(), list.hidden.end(), i) == list.hidden.end();
+}
+
+Pairs PairsWithin(const MixedList& list, double limit) {
+    Pairs pairs;
+    for (int a = 0; a < int(list.positions.size()); ++a) {
+        for (int b = a + 1; b < int(list.positions.size()); ++b) {
+            if (Shown(list, a) && Shown(list, b) &&
+                PointDistance(list.positions[a], list.positions[b]) <= limit) {
+                pairs.insert({a, b});
+            }
+        }
+    }
+    return pairs;
+}
+
+Pairs ClosestPairs(const MixedList& list) {
+    Pairs pairs;
+    const int n = int(list.positions.size());
+    for (int i = 0; i < n; ++i) {
+        double best = 9999999.0;
+        int bestStar = -1;
+        for (int j = 0; j < n; ++j) {
+            if (j == i || !Shown(list, i) || !Shown(list, j)) {
+                continue;
+            }
+            const double d = PointDistance(list.positions[i], list.positions[j]);
+            if (d <= best) {
+                best = d;
+                bestStar = j;
+            }
+        }
+        if (bestStar != -1) {
+            pairs.insert({std::min(i, bestStar), std::max(i, bestStar)});
+        }
+    }
+    return pairs;
+}
+
+TEST(StarPairGrid, BulkOperationsAndSingleChecksMatchComparingEveryPair) {
+    const MixedList list;
+    GridFixture f(list.positions, list.hidden);
+    f.lines = {{5, 2, 1.0}, {3, 9, 1.0}};  // star 3 is hidden
+    f.Attach();
+    Pairs expected{{2, 5}};
+    EXPECT_EQ(f.Checked(), expected);
+
+    f.grid.AddClosestNeighborLines();
+    const Pairs closest = ClosestPairs(list);
+    expected.insert(closest.begin(), closest.end());
+    EXPECT_EQ(f.Checked(), expected);
+
+    for (double limit : {0.0, 1.0, 1.5, 2.0, 3.0}) {
+        f.grid.AddLinesWithinLimit(limit);
+        const Pairs within = PairsWithin(list, limit);
+        expected.insert(within.begin(), within.end());
+        EXPECT_EQ(f.Checked(), expected) << limit;
+    }
+
+    // Single cells: one checked, one unchecked, and a number other than 0 or 1 kept as set.
+    CUGCell cell;
+    const auto set = [&](int a, int b, double number) {
+        f.grid.GetCell(f.grid.m_lastStar - b, a, &cell);
+        cell.SetNumber(number);
+        f.grid.SetCell(f.grid.m_lastStar - b, a, &cell);
+    };
+    const std::pair<int, int> on{0, 58}, half{1, 57};
+    const std::pair<int, int> off =
+        *expected.begin() == on ? *++expected.begin() : *expected.begin();
+    set(on.first, on.second, 1.0);
+    set(off.first, off.second, 0.0);
+    set(half.first, half.second, 0.5);
+    expected.insert(on);
+    expected.erase(off);
+    expected.erase(half);
+    EXPECT_EQ(f.Checked(), expected);
+    EXPECT_EQ(f.Number(f.grid.m_lastStar - half.second, half.first), 0.5);
+    EXPECT_EQ(f.grid.Checks().Count(), expected.size());
+
+    f.grid.AddLinesWithinLimit(1e9);
+    EXPECT_EQ(f.Checked(), PairsWithin(list, 1e9));
+    f.grid.ClearAllLines();
+    EXPECT_TRUE(f.Checked().empty());
+    EXPECT_EQ(f.Number(f.grid.m_lastStar - half.second, half.first), 0.0);
+    EXPECT_EQ(f.grid.Checks().Count(), 0u);
+    EXPECT_TRUE(f.grid.GetStoredBodyCells().empty());
+}
+
 TEST(StarPairGrid, NoStarsGiveAnEmptyGridThatStillRedraws) {
     GridFixture f({});
     f.Attach();
@@ -219,7 +332,8 @@ TEST(StarPairGrid, ClicksAndTheSpaceBarToggleCheckCellsOnly) {
     EXPECT_EQ(f.grid.GetCurrentRow(), 2);
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_EQ(f.Checked(), (Pairs{{0, 1}}));
-    EXPECT_EQ(f.grid.GetStoredBodyCells().size(), 1u);
+    EXPECT_EQ(f.grid.Checks().Count(), 1u);
+    EXPECT_TRUE(f.grid.GetStoredBodyCells().empty());
 
     // The arrow keys still move the current cell: up to the check cell of stars 0 and 2.
     QTest::keyClick(view, Qt::Key_Left);

@@ -27,7 +27,7 @@ public:
         return std::nullopt;
     }
     bool ConfirmResetColors() override { return false; }
-    std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc*, CParallaxisView* v,
+    std::optional<LineWizardChoice> RunLineWizard(CParallaxisDoc* doc, CParallaxisView* v,
                                                   const std::vector<CStarLine>* lines,
                                                   double lineLimit) override {
         view = v;
@@ -36,7 +36,13 @@ public:
         if (!ok) {
             return std::nullopt;
         }
-        return LineWizardChoice{limit, cells};
+        // Row r is star r, column c star n - 1 - c.
+        const int n = doc->GetStarCount();
+        LineWizardChoice choice{limit, CPairChecks(n)};
+        for (const auto& [col, row] : cells) {
+            choice.checks.Set(row, n - 1 - col, true);
+        }
+        return choice;
     }
 
     bool ok = true;
@@ -77,8 +83,8 @@ TEST_F(CustomLines, OkReplacesTheSetWithOneLinePerCheckedCellAndWritesTheLimit) 
     EXPECT_EQ(script.view, &v.view);
     EXPECT_EQ(script.lineList, &v.view.m_lineSet);
     EXPECT_EQ(script.givenLimit, 4.0);
-    // Row 1, column 0: star 1 to star 3, 6 apart in galactic positions.
-    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{1, 3, 6.0}, {0, 2, 6.0}}));
+    // Row 1, column 0: star 1 to star 3, 6 apart in galactic positions; by ascending from.
+    EXPECT_EQ(v.view.m_lineSet, (std::vector<CStarLine>{{0, 2, 6.0}, {1, 3, 6.0}}));
     EXPECT_EQ(v.view.m_lineLimit, 2.55);
     EXPECT_EQ(Profile("LineLimit"), 25);
 }
