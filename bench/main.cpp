@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
         return RunBaselineWindow(argc, argv);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's benchmarks write settings and file types: into folders of their own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
