@@ -14,12 +14,18 @@ namespace {
 
 // The start-up probe's baseline: the least a Qt Widgets program does to put a main window of
 // the viewer's size (three quarters of the screen each way) on the screen, ending once it is
-// painted, as the viewer does under the probe.
+// painted, as the viewer does under the probe: at the end of its first frame.
 class PaintedOnce : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
+        // As the viewer: after the whole frame is flushed and drawn by the window system.
         QMetaObject::invokeMethod(
-            qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            qApp,
+            [] {
+                QGuiApplication::sync();
+                std::_Exit(0);
+            },
+            Qt::QueuedConnection);
     }
 };
 
