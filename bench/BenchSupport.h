@@ -158,8 +158,9 @@ public:
         m_frame->resize(kWindowWidth + 40, kWindowHeight + 200);
         m_frame->show();
         RunUntilPainted(m_view->viewport());
-        // The window is sized so that the map's part of it has the size wanted.
-        const QSize extra = QSize(kWindowWidth, kWindowHeight) - m_view->viewport()->size();
+        // The window is sized so that the map's part of it has the size wanted when it needs
+        // no scroll bars, as in the stereo modes.
+        const QSize extra = QSize(kWindowWidth, kWindowHeight) - m_view->contentsRect().size();
         if (!extra.isNull()) {
             m_frame->resize(m_frame->size() + extra);
             RunUntilPainted(m_view->viewport());
