@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "catalogue/LoadProgress.h"
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -205,8 +207,8 @@ double PeakResidentMegabytes() {
 }
 
 // A million-line list loaded, the view told (with limit lines on, which it then builds), the
-// map drawn flat and its limit lines built again. Peak memory is the process's high-water mark:
-// run alone (--benchmark_filter=MillionLines) for a true figure.
+// window about the middle of the map drawn flat, and its limit lines built again. Peak memory is
+// the process's high-water mark: run alone (--benchmark_filter=MillionLines) for a true figure.
 void BM_MillionLines(benchmark::State& state) {
     const int lines = 1000000;
     const QString path = StarListOf(lines);
@@ -232,7 +234,21 @@ void BM_MillionLines(benchmark::State& state) {
         });
         view.m_memDC = std::make_unique<CDrawingSurface>();
         view.m_memDCReady = 1;
-        render = Milliseconds([&] { view.ResizeOffscreenBitmap(); });
+        view.resize(bench::kWindowWidth, bench::kWindowHeight);
+        view.viewport()->resize(bench::kWindowWidth, bench::kWindowHeight);
+        // A window's worth of the map about its middle, drawn and shown.
+        QImage window(bench::kWindowWidth, bench::kWindowHeight,
+                      QImage::Format_ARGB32_Premultiplied);
+        const std::int64_t renderedBefore = view.m_renderedPixels;
+        render = Milliseconds([&] {
+            view.ResizeOffscreenBitmap();
+            QPainter painter(&window);
+            painter.translate(
+                -(view.m_imageRect.center() - QPoint(window.width() / 2, window.height() / 2)));
+            view.OnDraw(&painter);
+        });
+        state.counters["render_pixels"] =
+            static_cast<double>(view.m_renderedPixels - renderedBefore);
         rebuild = Milliseconds([&] { view.RebuildStarLines(); });
         state.SetIterationTime((load + update + render + rebuild) / 1000.0);
         state.counters["stars"] = doc.GetStarCount();
@@ -248,20 +264,19 @@ void BM_MillionLines(benchmark::State& state) {
     state.counters["peak_growth_MB"] = PeakResidentMegabytes() - peakBefore;
 }
 
-// The machine is shared: the fastest of the repetitions is the steadiest figure.
-double Fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
-
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(300)->Arg(4096)->Arg(32768)->Arg(131072)->Arg(1000000);
-    b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+    b->Unit(benchmark::kMillisecond)->Apply(bench::MinMax);
 }
 
 }  // namespace
 
 BENCHMARK(BM_LoadStarList)->Apply(Sizes);
-BENCHMARK(BM_MillionLines)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionLines)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::MinMax);
 BENCHMARK(BM_LoadAgainstPlainReader)
     ->ArgsProduct({{32767, 81440}, {0, 1}})
     ->UseManualTime()

@@ -1,112 +1,120 @@
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
-#include <QSettings>
-#include <map>
 #include <memory>
-#include <random>
 
-#include "catalogue/ParallaxisDoc.h"
-#include "platform/CmdUI.h"
-#include "platform/CommandRouting.h"
-#include "platform/DrawingSurface.h"
+#include "bench/BenchSupport.h"
 #include "res/ResourceIds.h"
 #include "view/ParallaxisView.h"
-#include "view/ViewCommands.h"
-#include "view/ViewpointControls.h"
+
+// What the user waits for in the whole program: an input queued as the window system queues
+// it, then the event loop until the map is painted again (the command or the idle pass's
+// update handlers, re-projection, render and the paint of the window).
 
 namespace {
 
-class Spins : public IViewpointControls {
-public:
-    int GetSpinPos(int spinId) const override { return m_pos.at(spinId); }
-    void SetSpinPos(int spinId, int pos) override { m_pos[spinId] = pos; }
-    std::map<int, int> m_pos = {
-        {IDC_AZIMUTH_SPIN, 270}, {IDC_POLARANGLE_SPIN, 0}, {IDC_DISTANCE_SPIN, 6},
-        {IDC_SCALE_SPIN, 100},   {IDC_VIEWANGLE_SPIN, 45}, {IDC_EYESEPARATION_SPIN, 5},
-    };
-};
+using bench::ProgramWindow;
 
-// The largest catalogue (32 767 stars, names on) in a 1024 x 768 window, driven through the
-// view's command map as the frame drives it.
-struct CommandScene {
-    CParallaxisDoc doc;
-    std::unique_ptr<CParallaxisView> view;
-    Spins spins;
-    CCommandMap map;
-    CCommandRouter router;
-    QImage window{1024, 768, QImage::Format_RGB32};
-
-    explicit CommandScene(short mode) {
-        QSettings("Larkspire", "Parallaxis").clear();
-        std::mt19937 random(2024);
-        std::uniform_real_distribution<double> coord(-5.0, 5.0);
-        std::uniform_int_distribution<int> starClass(0, 7);
-        char name[16];
-        for (int i = 0; i < 32767; ++i) {
-            CStarRecord star;
-            std::snprintf(name, sizeof name, "N%05d", i);
-            star.m_strName = name;
-            star.m_position[0] = star.m_position[1] =
-                Vector3{coord(random), coord(random) * 0.76, coord(random) * 0.6};
-            star.m_class = static_cast<short>(starClass(random));
-            doc.InsertStarSorted(star);
-        }
-        doc.m_planeExtent[0] = doc.m_planeExtent[1] = QSize(10, 7);
-        view = std::make_unique<CParallaxisView>();
-        view->setFrameStyle(QFrame::NoFrame);
-        view->resize(1024, 768);
-        view->SetDocument(&doc);
-        view->m_viewMode = mode;
-        view->m_scaleIndex = mode == kFlat ? 1 : 0;
-        view->m_showNames = 1;
-        view->ComputeAxisEnds();
-        view->ComputeOriginDistances();
-        view->RecomputeProjection();
-        view->m_memDC = std::make_unique<CDrawingSurface>();
-        view->m_memDCReady = 1;
-        view->ResizeOffscreenBitmap();
-        view->m_pFrame = &spins;
-        BindViewCommands(*view, map);
-        router.SetTarget(CCommandRouter::kView, &map);
+// One program at a time, kept from benchmark to benchmark of the same size.
+ProgramWindow& ProgramOf(int stars, short mode) {
+    static std::unique_ptr<ProgramWindow> program;
+    static int programStars = 0;
+    if (!program || programStars != stars) {
+        program.reset();
+        program = std::make_unique<ProgramWindow>(stars, mode);
+        programStars = stars;
     }
-
-    void Paint() {
-        QPainter painter(&window);
-        view->OnDraw(&painter);
+    if (program->Ok() && program->View().m_viewMode != mode) {
+        const int id = mode == kFlat ? ID_MODEBAR_FLAT : ID_MODEBAR_ANAGLYPH;
+        program->Click(program->ModeButton(id));
     }
-};
+    return *program;
+}
 
-// One held-arrow step of the azimuth spin: the poll finds the new position, re-projects,
-// renders, and the window is painted from the image.
+// One press of the azimuth spin's up arrow in anaglyph.
 void BM_AzimuthStep(benchmark::State& state) {
-    CommandScene scene(kAnaglyph);
-    int pos = 270;
-    for (auto _ : state) {
-        pos = (pos + 1) % 360;
-        scene.spins.m_pos[IDC_AZIMUTH_SPIN] = pos;
-        CCmdUI label(IDC_AZIMUTH_LABEL, CmdUIKind::ToolbarControl);
-        scene.router.DoUpdate(label, false);
-        scene.Paint();
-        benchmark::DoNotOptimize(scene.window.constBits());
+    ProgramWindow& program = ProgramOf(static_cast<int>(state.range(0)), kAnaglyph);
+    QAbstractButton* up = program.Ok() ? program.AzimuthUp() : nullptr;
+    if (!up) {
+        state.SkipWithError("the program did not start");
+        return;
     }
-    state.counters["width"] = scene.view->m_imageRect.width();
-    state.counters["height"] = scene.view->m_imageRect.height();
+    for (auto _ : state) {
+        if (!program.Click(up)) {
+            state.SkipWithError("the map was not painted");
+            break;
+        }
+    }
+    program.Count(state);
 }
-BENCHMARK(BM_AzimuthStep)->Unit(benchmark::kMillisecond);
 
-// A display-mode change from flat to anaglyph and back, each with its repaint.
+// A display-mode change from flat to anaglyph and back.
 void BM_ModeChangeFlatAnaglyphFlat(benchmark::State& state) {
-    CommandScene scene(kFlat);
+    ProgramWindow& program = ProgramOf(static_cast<int>(state.range(0)), kFlat);
+    if (!program.Ok()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    QAbstractButton* anaglyph = program.ModeButton(ID_MODEBAR_ANAGLYPH);
+    QAbstractButton* flat = program.ModeButton(ID_MODEBAR_FLAT);
     for (auto _ : state) {
-        scene.router.Execute(ID_MODEBAR_ANAGLYPH);
-        scene.Paint();
-        scene.router.Execute(ID_MODEBAR_FLAT);
-        scene.Paint();
-        benchmark::DoNotOptimize(scene.window.constBits());
+        if (!program.Click(anaglyph) || !program.Click(flat)) {
+            state.SkipWithError("the map was not painted");
+            break;
+        }
+    }
+    program.Count(state);
+}
+
+// A later flat -> anaglyph change: both pictures have been shown before.
+void BM_LaterModeChangeFlatAnaglyph(benchmark::State& state) {
+    ProgramWindow& program = ProgramOf(static_cast<int>(state.range(0)), kFlat);
+    if (!program.Ok()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    QAbstractButton* anaglyph = program.ModeButton(ID_MODEBAR_ANAGLYPH);
+    QAbstractButton* flat = program.ModeButton(ID_MODEBAR_FLAT);
+    program.Click(anaglyph);
+    program.Click(flat);
+    for (auto _ : state) {
+        const bool painted = program.Click(anaglyph);
+        state.PauseTiming();
+        if (!painted || !program.Click(flat)) {
+            state.SkipWithError("the map was not painted");
+        }
+        state.ResumeTiming();
+    }
+    program.Count(state);
+}
+
+// The first flat -> anaglyph change of a run: a program started in flat each time, so the
+// anaglyph picture and its labels are drawn for the first time.
+void BM_FirstModeChangeFlatAnaglyph(benchmark::State& state) {
+    const int stars = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<ProgramWindow>(stars, kFlat);
+        QAbstractButton* anaglyph =
+            program->Ok() ? program->ModeButton(ID_MODEBAR_ANAGLYPH) : nullptr;
+        state.ResumeTiming();
+        if (!anaglyph || !program->Click(anaglyph)) {
+            state.SkipWithError("the map was not painted");
+            break;
+        }
+        state.PauseTiming();
+        program->Count(state);
+        program.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ModeChangeFlatAnaglyphFlat)->Unit(benchmark::kMillisecond);
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(32767)->Arg(81440)->UseRealTime()->Unit(benchmark::kMillisecond)->Apply(bench::MinMax);
+}
 
 }  // namespace
+
+BENCHMARK(BM_AzimuthStep)->Apply(Sizes);
+BENCHMARK(BM_ModeChangeFlatAnaglyphFlat)->Apply(Sizes);
+BENCHMARK(BM_LaterModeChangeFlatAnaglyph)->Apply(Sizes);
+BENCHMARK(BM_FirstModeChangeFlatAnaglyph)->Apply(Sizes)->Iterations(1);

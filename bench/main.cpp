@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -13,12 +14,18 @@ namespace {
 
 // The start-up probe's baseline: the least a Qt Widgets program does to put a main window of
 // the viewer's size (three quarters of the screen each way) on the screen, ending once it is
-// painted, as the viewer does under the probe.
+// painted, as the viewer does under the probe: at the end of its first frame.
 class PaintedOnce : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
+        // As the viewer: after the whole frame is flushed and drawn by the window system.
         QMetaObject::invokeMethod(
-            qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            qApp,
+            [] {
+                QGuiApplication::sync();
+                std::_Exit(0);
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -42,6 +49,10 @@ int main(int argc, char** argv) {
         return RunBaselineWindow(argc, argv);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's benchmarks write settings and file types: into folders of their own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Start-up probe: time from process start to the first painted frame, and peak resident
-memory, of the viewer on star lists of several sizes, against a bare Qt main window of the
-same size (the baseline), in one X server, runs alternating.
+"""Start-up probe: time from process start to the end of the first painted frame (the whole
+window flushed and drawn by the X server), and peak resident memory, of the viewer on star
+lists of several sizes, against a bare Qt main window of the same size (the baseline), in one
+X server, runs alternating. Times are min/median/max over the runs; the ratio is of medians.
 
     bench/startup_probe.py [--build BUILD_DIR] [--runs N]
 
@@ -84,10 +85,14 @@ def run_once(command, env):
     return elapsed, usage.ru_maxrss / 1024.0  # seconds, MB
 
 
+def spread(times):
+    return "%.3f/%.3f/%.3f" % (min(times), statistics.median(times), max(times))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
 
     server = None
@@ -112,8 +117,9 @@ def main():
         # A first run writes the file types; later starts find them as they are.
         run_once([program, lists[0][1]], env)
 
-        print("%-22s %10s %10s %7s %10s %10s %9s" % ("list", "base s", "viewer s", "ratio",
-                                                    "base MB", "viewer MB", "extra MB"))
+        print("%-22s %20s %20s %6s %8s %9s %8s" % ("list", "base s min/med/max",
+                                                    "viewer s min/med/max", "ratio", "base MB",
+                                                    "viewer MB", "extra MB"))
         for label, path in lists:
             base_t, base_m, view_t, view_m = [], [], [], []
             for _ in range(args.runs):
@@ -123,10 +129,10 @@ def main():
                 t, m = run_once([program, path], env)
                 view_t.append(t)
                 view_m.append(m)
-            bt, vt = statistics.median(base_t), statistics.median(view_t)
             bm, vm = statistics.median(base_m), statistics.median(view_m)
-            print("%-22s %10.3f %10.3f %7.2f %10.1f %10.1f %9.1f" % (label, bt, vt, vt / bt, bm,
-                                                                    vm, vm - bm))
+            print("%-22s %20s %20s %6.2f %8.1f %9.1f %8.1f" % (
+                label, spread(base_t), spread(view_t),
+                statistics.median(view_t) / statistics.median(base_t), bm, vm, vm - bm))
     finally:
         shutil.rmtree(work, ignore_errors=True)
         if server:

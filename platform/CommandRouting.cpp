@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <new>
 #include <stdexcept>
@@ -144,9 +145,6 @@ bool CCommandRouter::Execute(int id) const {
 
 CIdleUpdateHook::CIdleUpdateHook(std::function<void()> pass, QObject* parent)
     : QObject(parent), m_pass(std::move(pass)) {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &CIdleUpdateHook::RunPass);
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 &CIdleUpdateHook::OnAboutToBlock);
@@ -160,21 +158,27 @@ CIdleUpdateHook::~CIdleUpdateHook() {
     }
 }
 
-bool CIdleUpdateHook::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_inPass && watched != &m_timer) {
-        m_activity = true;
+bool CIdleUpdateHook::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+        case QEvent::LayoutRequest:
+            break;
+        default:
+            if (!m_inPass) {
+                m_armed = true;
+            }
     }
     return false;
 }
 
 void CIdleUpdateHook::OnAboutToBlock() {
-    if (m_activity && !m_timer.isActive()) {
-        m_activity = false;
-        m_timer.start();
+    // A message box of the pass runs a loop of its own: no pass inside the pass.
+    if (!m_armed || m_inPass) {
+        return;
     }
-}
-
-void CIdleUpdateHook::RunPass() {
+    m_armed = false;
     m_inPass = true;
     m_pass();
     m_inPass = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <array>
 #include <functional>
 #include <set>
@@ -74,13 +73,12 @@ bool RunHandlerGuarded(const std::function<void()>& handler, bool report = true)
 
 }  // namespace px
 
-// Calls the idle pass when the event loop is about to wait, after anything but the pass
-// itself happened, at most once per interval; so an idle program does not keep waking up.
+// Calls the idle pass when the event queue has emptied and the loop is about to wait, once
+// for each burst of events. Repaints and layout requests (what a pass itself leaves behind)
+// do not count as events, so an idle program makes no passes and keeps no timer.
 class CIdleUpdateHook : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kIntervalMs = 30;
-
     explicit CIdleUpdateHook(std::function<void()> pass, QObject* parent = nullptr);
     ~CIdleUpdateHook() override;
 
@@ -89,10 +87,9 @@ protected:
 
 private:
     void OnAboutToBlock();
-    void RunPass();
 
     std::function<void()> m_pass;
-    QTimer m_timer;
-    bool m_activity = true;
+    // The first idle moment updates everything once, input or not.
+    bool m_armed = true;
     bool m_inPass = false;
 };

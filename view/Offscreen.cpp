@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -287,9 +288,15 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
     static const bool exitAfterFirstPaint =
         qEnvironmentVariableIsSet("PARALLAXIS_EXIT_AFTER_FIRST_PAINT");
     if (exitAfterFirstPaint && m_pImageBitmap) {
-        // Once the frame is on the screen; at once, whether or not the main loop runs yet.
+        // Once the whole frame has been flushed and the window system has drawn it; at once,
+        // whether or not the main loop runs yet.
         QMetaObject::invokeMethod(
-            qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            qApp,
+            [] {
+                QGuiApplication::sync();
+                std::_Exit(0);
+            },
+            Qt::QueuedConnection);
     }
 }
 

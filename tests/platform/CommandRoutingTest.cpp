@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Archive.h"
 #include "platform/CmdUI.h"
 #include "platform/CommandRouting.h"
 #include "platform/DataExchange.h"
+#include "platform/SpinControl.h"
 #include "tests/fixtures/ReportCapture.h"
 
 namespace {
@@ -215,13 +221,108 @@ TEST(CommandRouting, AFailingUpdateHandlerIsToldOnceUntilItRunsCleanly) {
     EXPECT_EQ(capture.messages.size(), 2u);
 }
 
-TEST(IdleUpdateHook, RunsAfterActivityAndThenRestsUntilSomethingHappens) {
-    int passes = 0;
-    CIdleUpdateHook hook([&passes] { ++passes; });
+namespace {
+
+// A spin the user presses and a view that the idle pass brings up to the spin's position,
+// repainting it as the viewpoint pollers do.
+class PolledView : public QWidget {
+public:
+    int value = -1;
+    int painted = -1;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).drawText(rect(), Qt::AlignCenter, QString::number(value));
+        painted = value;
+    }
+};
+
+struct SpinAndView {
+    QWidget window;
+    CSpinButtonCtrl* spin = new CSpinButtonCtrl(Qt::Vertical, &window);
+    PolledView* view = new PolledView;
+    std::vector<int> passes;  // the position each pass found
+
+    SpinAndView() {
+        view->setParent(&window);
+        spin->SetRange(0, 359);
+        spin->SetWrap(true);
+        spin->SetPos(270);
+        spin->setGeometry(0, 0, 16, 22);
+        view->setGeometry(20, 0, 60, 22);
+        window.resize(80, 22);
+        window.show();
+    }
+    void Pass() {
+        passes.push_back(spin->GetPos());
+        if (view->value != spin->GetPos()) {
+            view->value = spin->GetPos();
+            view->update();
+        }
+    }
+    void PostPresses(int count) {
+        QToolButton* up = spin->UpButton();
+        const QPointF at = QRectF(up->rect()).center();
+        for (int i = 0; i < count; ++i) {
+            for (const auto& [type, buttons] :
+                 {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                  std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+                QCoreApplication::postEvent(
+                    up, new QMouseEvent(type, at, up->mapToGlobal(at), Qt::LeftButton, buttons,
+                                        Qt::NoModifier));
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TEST(IdleUpdateHook, EachBurstOfSpinPressesGivesOnePassOnceTheQueueHasEmptied) {
+    SpinAndView scene;
+    CIdleUpdateHook hook([&scene] { scene.Pass(); });
     QEventLoop loop;
-    // Long enough for many passes if the hook kept waking the loop by itself.
-    QTimer::singleShot(20 * CIdleUpdateHook::kIntervalMs, &loop, &QEventLoop::quit);
+    // The user presses again each time the program has gone idle; the pass sees every burst
+    // whole, and its repaint brings no further pass.
+    int bursts = 3;
+    QObject user;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &user, [&] {
+                         if (bursts > 0) {
+                             --bursts;
+                             scene.PostPresses(60);
+                         } else if (scene.view->painted == scene.view->value) {
+                             loop.quit();
+                         }
+                     });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // only if the hook never settles
     loop.exec();
-    EXPECT_GE(passes, 1);
-    EXPECT_LE(passes, 2);
+    EXPECT_EQ(scene.passes, (std::vector<int>{270, 330, 30, 90}));
+    EXPECT_EQ(scene.spin->GetPos(), 90);
+    EXPECT_EQ(scene.view->painted, 90);
+}
+
+TEST(IdleUpdateHook, AnIdleProgramMakesNoPasses) {
+    SpinAndView scene;
+    QTimer quit;  // made before the hook: its making is no event for it
+    quit.setSingleShot(true);
+    QEventLoop loop;
+    QObject::connect(&quit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The window's own start-up events, then the pass they call for.
+    QCoreApplication::processEvents();
+    CIdleUpdateHook hook([&] {
+        scene.Pass();
+        loop.quit();
+    });
+    loop.exec();
+    ASSERT_EQ(scene.passes.size(), 1u);
+
+    int wakes = 0;
+    QObject counter;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     &counter, [&wakes] { ++wakes; });
+    // Long enough for many passes or wake-ups if the hook kept the loop busy by itself.
+    quit.start(500);
+    loop.exec();
+    EXPECT_EQ(scene.passes.size(), 1u);
+    EXPECT_LE(wakes, 4);
 }

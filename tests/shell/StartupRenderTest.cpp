@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
@@ -112,5 +115,32 @@ TEST(StartupRender, AStereoStartIsSizedOnceSoARedrawChangesNoPixel) {
     ASSERT_TRUE(frame->GetRouter().Execute(ID_VIEW_SHOWNAMES));
     ASSERT_EQ(view.m_showNames, showNames);
     EXPECT_EQ(DifferentPixels(first, Whole(view)), 0);
+    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
+}
+
+TEST(StartupRender, AnIdleProgramLetsTheEventLoopSleep) {
+    StarFiles files;
+    CParallaxisApp app;
+    ReportCapture capture;
+    ASSERT_TRUE(
+        app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))}));
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    QEventLoop loop;
+    QTimer quit;
+    quit.setSingleShot(true);
+    QObject::connect(&quit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    quit.start(300);  // the start-up's own events and the passes they call for
+    loop.exec();
+
+    // A pass that brought on events of its own would wake the loop again and again.
+    int wakes = 0;
+    QObject counter;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     &counter, [&wakes] { ++wakes; });
+    quit.start(500);
+    loop.exec();
+    EXPECT_LE(wakes, 4);
     QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
 }
