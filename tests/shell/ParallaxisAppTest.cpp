@@ -232,6 +232,8 @@ TEST(Startup, PrintSwitchPrintsWithoutTheDialogAndEnds) {
     EXPECT_TRUE(dialogs.requests.empty());
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_FALSE(app.GetMainFrame()->isVisible());
+    // The program would end here; the splash it shows must not take a later test's keys.
+    CSplashWindow::HideSplash();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GE(file.size(), 1000);
