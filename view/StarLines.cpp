@@ -77,8 +77,8 @@ std::uint64_t CountLimitLines(const CParallaxisView& view, std::uint64_t cap) {
             }
             const Vector3& p = doc.GetStarPosition(j, view.m_coordType);
             for (int k = 0; k < j; ++k) {
-                count += shown[k] &&
-                         PointDistance(p, doc.GetStarPosition(k, view.m_coordType)) <= limit;
+                count +=
+                    shown[k] && PointDistance(p, doc.GetStarPosition(k, view.m_coordType)) <= limit;
             }
         }
         return count;
@@ -88,8 +88,7 @@ std::uint64_t CountLimitLines(const CParallaxisView& view, std::uint64_t cap) {
     return count;
 }
 
-// At most one closest-neighbour line for each shown star.
-std::uint64_t MostClosestLines(const CParallaxisView& view) {
+std::uint64_t ShownStarCount(const CParallaxisView& view) {
     if (!view.m_pDoc) {
         return 0;
     }
@@ -98,8 +97,9 @@ std::uint64_t MostClosestLines(const CParallaxisView& view) {
 }
 
 void ReportLinesNotHeld(double limit, const char* outcome) {
-    px::ReportMessage(QStringLiteral("The lines within a limit of %1 are more than can be held; %2.")
-                          .arg(QString::number(limit), QString::fromLatin1(outcome)));
+    px::ReportMessage(
+        QStringLiteral("The lines within a limit of %1 are more than can be held; %2.")
+            .arg(QString::number(limit), QString::fromLatin1(outcome)));
 }
 
 }  // namespace
@@ -128,12 +128,15 @@ int CParallaxisView::IsStarShown(int index) const {
 
 CParallaxisView::LinesHeld CParallaxisView::RebuildHeldLines() {
     // Counted before anything is built, so that lines too many to hold are refused at once.
+    // A small list cannot reach the cap, so its lines are not counted.
     const std::uint64_t cap = HeldLineLimit();
-    const std::uint64_t closest = m_showLineClosest ? MostClosestLines(*this) : 0;
+    const std::uint64_t shown = ShownStarCount(*this);
+    const std::uint64_t closest = m_showLineClosest ? shown : 0;  // at most one a star
     if (closest > cap) {
         return LinesHeld::Refused;
     }
-    const std::uint64_t limitLines = m_showLineLimit ? CountLimitLines(*this, cap - closest) : 0;
+    const bool count = m_showLineLimit && shown * (shown - (shown > 0)) / 2 > cap - closest;
+    const std::uint64_t limitLines = count ? CountLimitLines(*this, cap - closest) : 0;
     if (limitLines > cap - closest) {
         return LinesHeld::Refused;
     }

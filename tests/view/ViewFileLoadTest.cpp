@@ -12,9 +12,9 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/StarListReader.h"
-#include "platform/Profile.h"
 #include "platform/Archive.h"
 #include "platform/FileName.h"
+#include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "tests/fixtures/CommonDialogCapture.h"
 #include "tests/fixtures/ReportCapture.h"
