@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/ParallaxisDoc.h"
+#include "platform/Report.h"
 #include "view/ParallaxisView.h"
 
 namespace {
@@ -85,6 +86,32 @@ void BM_BuildClosestNeighborLines(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(view.m_lineSet.size());
 }
 
+// A limit taking every pair (about 5.4e8 at 32 767 stars, far more lines than can be held):
+// the rebuild is refused, with its message, and the lines stay as they were.
+void BM_RefuseLinesTooManyToHold(benchmark::State& state) {
+    CParallaxisView& view = SceneOf(static_cast<int>(state.range(0)), state.range(1)).view;
+    int messages = 0;
+    px::ReportHook previous = px::SetReportHook([&messages](const px::ReportedMessage&) {
+        ++messages;
+        return QMessageBox::Ok;
+    });
+    view.m_showLineLimit = 1;
+    view.m_showLineClosest = 1;
+    view.m_lineLimit = 10000.0;
+    view.m_lineSet.assign(1, CStarLine(0, 1, 1.0));
+    bool refused = true;
+    for (auto _ : state) {
+        refused = !view.TryRebuildStarLines() && refused;
+    }
+    px::SetReportHook(std::move(previous));
+    state.counters["refused"] = refused && view.m_lineSet.size() == 1 ? 1 : 0;
+    state.counters["messages_per_run"] = double(messages) / double(state.iterations());
+    view.m_lineLimit = kLineLimit;
+    view.m_showLineLimit = 0;
+    view.m_showLineClosest = 0;
+    view.ClearStarLines();
+}
+
 void BM_RecomputeProjection(benchmark::State& state) {
     CParallaxisView& view = SceneOf(static_cast<int>(state.range(0))).view;
     for (auto _ : state) {
@@ -104,6 +131,13 @@ void BM_ComputeOriginDistances(benchmark::State& state) {
 }  // namespace
 
 // Second argument 1: the clustered scene, searched with the k-d tree.
+BENCHMARK(BM_RefuseLinesTooManyToHold)
+    ->Args({32767, 0})
+    ->Args({32767, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
+
 BENCHMARK(BM_BuildLimitLines)
     ->Args({4096, 0})
     ->Args({32768, 0})

@@ -11,6 +11,7 @@
 #include "platform/Report.h"
 #include "res/ResourceIds.h"
 #include "view/LargeBuffer.h"
+#include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
 #include "view/ViewDialogs.h"
@@ -19,14 +20,12 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 
-std::uint64_t customLineLimit = kMaxCustomLines;
-
 // The lines of the checked pairs, or nothing when they are too many to hold.
 std::optional<std::vector<CStarLine>> LinesOfPairs(const CPairChecks& checks,
                                                    const CParallaxisDoc& doc, int coordType) {
     const std::uint64_t count = checks.Count();
     std::vector<CStarLine> lines;
-    bool held = count <= customLineLimit;
+    bool held = count <= HeldLineLimit();
     try {
         if (held) {
             lines.reserve(count);
@@ -66,10 +65,6 @@ constexpr ViewCommand kCustomLineCommands[] = {
 
 std::span<const ViewCommand> CustomLineCommands() {
     return kCustomLineCommands;
-}
-
-std::uint64_t SetCustomLineLimit(std::uint64_t limit) {
-    return std::exchange(customLineLimit, limit);
 }
 
 bool CParallaxisView::OnSetCustomized() {

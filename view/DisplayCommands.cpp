@@ -86,11 +86,16 @@ bool IsCurrent(const CParallaxisView& view, const DisplayCommand& row) {
     return false;
 }
 
+// All or nothing: a switch whose lines cannot be held stays as it was, and so do the lines.
 void OnSwitch(CParallaxisView& view, const DisplayCommand& row) {
     int& flag = row.flag(view);
     flag = !flag;
+    if ((row.effects & kRebuildLines) && !view.TryRebuildStarLines()) {
+        flag = !flag;
+        return;
+    }
     WriteSetting(row.key, flag);
-    RefreshView(view, row.effects);
+    RefreshView(view, row.effects & ~kRebuildLines);
 }
 
 void OnStarImage(CParallaxisView& view, const DisplayCommand& row) {

@@ -83,8 +83,11 @@ public:
     double ToScreenX(double x, int eye) const;
     double ToScreenY(double y) const;
 
-    // Line set (StarLines.cpp).
+    // Line set (StarLines.cpp). Lines too many to hold (LineSetLimit.h) are refused with a
+    // message: RebuildStarLines then leaves no lines, TryRebuildStarLines (for commands) keeps
+    // the set as it was and returns false.
     void RebuildStarLines() override;
+    bool TryRebuildStarLines();
     void ClearStarLines();
     void BuildLimitLines();
     void BuildClosestNeighborLines();
@@ -337,5 +340,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Built; refused with the set as it was; or lost part way, with the set empty.
+    enum class LinesHeld { Built, Refused, Lost };
+    LinesHeld RebuildHeldLines();
+
     CParallaxisDoc* m_pDocument = nullptr;
 };

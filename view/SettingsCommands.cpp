@@ -89,7 +89,12 @@ bool CParallaxisView::OnSetTheLimit() {
     if (!limit) {
         return false;
     }
-    m_lineLimit = *limit;
+    // All or nothing: a limit whose lines cannot be held leaves the limit and the lines.
+    const double previous = std::exchange(m_lineLimit, *limit);
+    if (!TryRebuildStarLines()) {
+        m_lineLimit = previous;
+        return false;
+    }
     px::WriteProfileTenths(kSettings, QStringLiteral("LineLimit"), m_lineLimit);
     return true;
 }
@@ -163,7 +168,7 @@ bool CParallaxisView::OnSetExclusionDistance() {
     ComputeOriginDistances();
     // Lines follow the stars the filter shows; hand-picked lines stay as they were picked.
     if (m_distanceFilter && !m_showCustomLines) {
-        RebuildStarLines();
+        TryRebuildStarLines();
     }
     return true;
 }
@@ -222,7 +227,7 @@ namespace {
 
 // clang-format off
 constexpr ViewCommand kSettingsCommands[] = {
-    {ID_VIEW_SETTHELIMIT,          ID_VIEW_SETTHELIMIT,          PX_COMMAND(OnSetTheLimit()),          PX_UPDATE(OnUpdateSetTheLimit(ui)),      kRebuildLines | kRedraw},
+    {ID_VIEW_SETTHELIMIT,          ID_VIEW_SETTHELIMIT,          PX_COMMAND(OnSetTheLimit()),          PX_UPDATE(OnUpdateSetTheLimit(ui)),      kRedraw},
     {ID_VIEW_SETSCALEFACTOR,       ID_VIEW_SETSCALEFACTOR,       PX_COMMAND(OnSetScaleFactor()),       nullptr,                                 kRedraw},
     {ID_VIEW_SETVIEWANGLE,         ID_VIEW_SETVIEWANGLE,         PX_COMMAND(OnSetViewAngle()),         PX_UPDATE(OnUpdateSetViewAngle(ui)),     kReproject | kRedraw},
     {ID_VIEW_SETEYESEPARATION,     ID_VIEW_SETEYESEPARATION,     PX_COMMAND(OnSetEyeSeparation()),     PX_UPDATE(OnUpdateSetEyeSeparation(ui)), kEyes | kReproject | kRedraw},

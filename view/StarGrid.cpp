@@ -207,7 +207,8 @@ void CStarGrid::ForEachShellRun(const CellPos& centre, int r, Visit visit) const
     }
 }
 
-void CStarGrid::FindPairsWithin(double limit, std::vector<CStarLine>& out) const {
+template <class Found, class Stop>
+void CStarGrid::ForEachPairWithin(double limit, Found found, Stop stop) const {
     const double reach = SquaredReach(limit);
     CellPos centre{};
     for (centre.c[2] = 0; centre.c[2] < m_dims[2]; ++centre.c[2]) {
@@ -227,7 +228,7 @@ void CStarGrid::FindPairsWithin(double limit, std::vector<CStarLine>& out) const
                             }
                             const double d = PointDistance(p, e.position);
                             if (d <= limit) {
-                                out.emplace_back(from.index, e.index, d);
+                                found(from.index, e.index, d);
                             }
                         }
                     };
@@ -253,10 +254,26 @@ void CStarGrid::FindPairsWithin(double limit, std::vector<CStarLine>& out) const
                          ++r) {
                         ForEachShellRun(centre, r, visit);
                     }
+                    if (stop()) {
+                        return;
+                    }
                 }
             }
         }
     }
+}
+
+void CStarGrid::FindPairsWithin(double limit, std::vector<CStarLine>& out) const {
+    ForEachPairWithin(
+        limit, [&out](int from, int to, double d) { out.emplace_back(from, to, d); },
+        [] { return false; });
+}
+
+std::uint64_t CStarGrid::CountPairsWithin(double limit, std::uint64_t cap) const {
+    std::uint64_t count = 0;
+    ForEachPairWithin(
+        limit, [&count](int, int, double) { ++count; }, [&] { return count > cap; });
+    return count;
 }
 
 void CStarGrid::FindAllNearest(double startMin, std::vector<StarMatch>& nearest) const {

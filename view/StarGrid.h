@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "view/StarIndex.h"
@@ -18,6 +19,9 @@ public:
     // Appends every unordered pair of entries whose PointDistance is <= limit, once, in no
     // particular order, as a line from either of the two to the other.
     void FindPairsWithin(double limit, std::vector<CStarLine>& out) const;
+    // How many such pairs there are; the count stops soon after it passes cap, so that a limit
+    // taking most of a large catalogue's pairs is told apart quickly.
+    std::uint64_t CountPairsWithin(double limit, std::uint64_t cap) const;
 
     // For every entry, the other entry nearest to it with a distance <= startMin, among equal
     // distances the one with the highest index, stored at nearest[entry index]; entries with
@@ -29,6 +33,9 @@ private:
         int c[3];
     };
 
+    // found(from, to, distance) for every pair; stop() is asked after each entry's pairs.
+    template <class Found, class Stop>
+    void ForEachPairWithin(double limit, Found found, Stop stop) const;
     int SlabOf(int axis, double value) const;
     int CellId(const CellPos& pos) const {
         return (pos.c[2] * m_dims[1] + pos.c[1]) * m_dims[0] + pos.c[0];

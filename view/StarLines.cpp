@@ -1,7 +1,14 @@
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
+
+#include <QString>
 
 #include "catalogue/ParallaxisDoc.h"
+#include "platform/Report.h"
+#include "view/LargeBuffer.h"
+#include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
 #include "view/StarGrid.h"
 #include "view/StarTree.h"
@@ -50,7 +57,60 @@ void SearchIndex(std::vector<StarEntry> entries, Search search) {
     }
 }
 
+std::uint64_t heldLineLimit = kMaxHeldLines;
+
+// How many limit lines the view's limit makes among the shown stars, counted no further than
+// just past cap.
+std::uint64_t CountLimitLines(const CParallaxisView& view, std::uint64_t cap) {
+    const double limit = view.m_lineLimit;
+    if (!view.m_pDoc || !(limit >= 0.0)) {
+        return 0;
+    }
+    const CParallaxisDoc& doc = *view.m_pDoc;
+    const int n = doc.GetStarCount();
+    const std::vector<char> shown = ShownStars(view, n);
+    std::uint64_t count = 0;
+    if (std::isinf(limit)) {
+        for (int j = 1; j < n && count <= cap; ++j) {
+            if (!shown[j]) {
+                continue;
+            }
+            const Vector3& p = doc.GetStarPosition(j, view.m_coordType);
+            for (int k = 0; k < j; ++k) {
+                count +=
+                    shown[k] && PointDistance(p, doc.GetStarPosition(k, view.m_coordType)) <= limit;
+            }
+        }
+        return count;
+    }
+    SearchIndex(FiniteEntries(doc, shown, view.m_coordType),
+                [&](const auto& index) { count = index.CountPairsWithin(limit, cap); });
+    return count;
+}
+
+std::uint64_t ShownStarCount(const CParallaxisView& view) {
+    if (!view.m_pDoc) {
+        return 0;
+    }
+    const std::vector<char> shown = ShownStars(view, view.m_pDoc->GetStarCount());
+    return static_cast<std::uint64_t>(std::count(shown.begin(), shown.end(), 1));
+}
+
+void ReportLinesNotHeld(double limit, const char* outcome) {
+    px::ReportMessage(
+        QStringLiteral("The lines within a limit of %1 are more than can be held; %2.")
+            .arg(QString::number(limit), QString::fromLatin1(outcome)));
+}
+
 }  // namespace
+
+std::uint64_t HeldLineLimit() {
+    return heldLineLimit;
+}
+
+std::uint64_t SetHeldLineLimit(std::uint64_t limit) {
+    return std::exchange(heldLineLimit, limit);
+}
 
 int CParallaxisView::IsStarShown(int index) const {
     int starClass = m_pDoc->GetStarClass(index);
@@ -66,14 +126,67 @@ int CParallaxisView::IsStarShown(int index) const {
     return 1;
 }
 
+CParallaxisView::LinesHeld CParallaxisView::RebuildHeldLines() {
+    // Counted before anything is built, so that lines too many to hold are refused at once.
+    // A small list cannot reach the cap, so its lines are not counted.
+    const std::uint64_t cap = HeldLineLimit();
+    const std::uint64_t shown = ShownStarCount(*this);
+    const std::uint64_t closest = m_showLineClosest ? shown : 0;  // at most one a star
+    if (closest > cap) {
+        return LinesHeld::Refused;
+    }
+    const bool count = m_showLineLimit && shown * (shown - (shown > 0)) / 2 > cap - closest;
+    const std::uint64_t limitLines = count ? CountLimitLines(*this, cap - closest) : 0;
+    if (limitLines > cap - closest) {
+        return LinesHeld::Refused;
+    }
+    // The limit lines are ordered in room after them (BuildLimitLines).
+    const std::uint64_t room = closest + 2 * limitLines;
+    if (m_lineSet.capacity() < room) {
+        try {
+            std::vector<CStarLine> lines;
+            lines.reserve(room);
+            AdviseLargeBuffer(lines.data(), room * sizeof(CStarLine));
+            m_lineSet.swap(lines);
+        } catch (const std::bad_alloc&) {
+            return LinesHeld::Refused;
+        }
+    }
+    try {
+        ClearStarLines();
+        if (m_showLineClosest) {
+            BuildClosestNeighborLines();
+        }
+        if (m_showLineLimit) {
+            BuildLimitLines();
+        }
+    } catch (const std::bad_alloc&) {
+        ClearStarLines();
+        return LinesHeld::Lost;
+    }
+    return LinesHeld::Built;
+}
+
 void CParallaxisView::RebuildStarLines() {
-    ClearStarLines();
-    if (m_showLineClosest) {
-        BuildClosestNeighborLines();
+    // After a new star list the lines held belong to other stars: none are kept.
+    if (RebuildHeldLines() != LinesHeld::Built) {
+        ClearStarLines();
+        ReportLinesNotHeld(m_lineLimit, "the stars are shown without lines");
     }
-    if (m_showLineLimit) {
-        BuildLimitLines();
+}
+
+bool CParallaxisView::TryRebuildStarLines() {
+    switch (RebuildHeldLines()) {
+        case LinesHeld::Built:
+            return true;
+        case LinesHeld::Refused:
+            ReportLinesNotHeld(m_lineLimit, "the lines stay as they were");
+            return false;
+        case LinesHeld::Lost:
+            ReportLinesNotHeld(m_lineLimit, "the stars are shown without lines");
+            return false;
     }
+    return false;
 }
 
 void CParallaxisView::ClearStarLines() {

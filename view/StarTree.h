@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "view/StarIndex.h"
@@ -21,7 +22,19 @@ public:
     void FindPairsWithin(double limit, std::vector<CStarLine>& out) const;
     // The same pairs, each given once to found(from, to, distance) instead of kept.
     template <class Found>
-    void ForEachPairWithin(double limit, Found found) const;
+    void ForEachPairWithin(double limit, Found found) const {
+        ForEachPairWithin(limit, found, [] { return false; });
+    }
+    // The same, asking stop() after each entry's pairs and ending when it answers true.
+    template <class Found, class Stop>
+    void ForEachPairWithin(double limit, Found found, Stop stop) const;
+    // How many such pairs there are; the count stops soon after it passes cap.
+    std::uint64_t CountPairsWithin(double limit, std::uint64_t cap) const {
+        std::uint64_t count = 0;
+        ForEachPairWithin(
+            limit, [&count](int, int, double) { ++count; }, [&] { return count > cap; });
+        return count;
+    }
     // Calls found(star index) for every entry whose PointDistance from p is <= limit.
     template <class Found>
     void ForEachWithin(const Vector3& p, double limit, Found found) const;
@@ -70,8 +83,8 @@ private:
     static constexpr int kStackSize = 64;
 };
 
-template <class Found>
-void CStarTree::ForEachPairWithin(double limit, Found found) const {
+template <class Found, class Stop>
+void CStarTree::ForEachPairWithin(double limit, Found found, Stop stop) const {
     const double reach = starindex::SquaredReach(limit);
     for (int leaf = 0; leaf < static_cast<int>(m_nodes.size()); ++leaf) {
         const Node& node = m_nodes[leaf];
@@ -92,6 +105,9 @@ void CStarTree::ForEachPairWithin(double limit, Found found) const {
                     SearchPairs(m_nodes[parent].right, from, t, limit, reach, found);
                 }
                 child = parent;
+            }
+            if (stop()) {
+                return;
             }
         }
     }

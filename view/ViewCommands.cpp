@@ -26,7 +26,7 @@ void RefreshView(CParallaxisView& view, unsigned effects) {
         view.ComputeAxisEnds();
     }
     if (effects & kRebuildLines) {
-        view.RebuildStarLines();
+        view.TryRebuildStarLines();
     }
     if (effects & kResize) {
         view.ResizeOffscreenBitmap();

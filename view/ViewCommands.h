@@ -11,7 +11,7 @@ class CParallaxisView;
 enum ViewEffect : unsigned {
     kNoEffect = 0,
     kOriginMoved = 1u << 0,   // ComputeOriginDistances, then ComputeAxisEnds
-    kRebuildLines = 1u << 1,  // RebuildStarLines
+    kRebuildLines = 1u << 1,  // TryRebuildStarLines
     kResize = 1u << 2,        // ResizeOffscreenBitmap
     kEyes = 1u << 3,          // ComputeEyePositions
     kReproject = 1u << 4,     // RecomputeProjection

@@ -17,6 +17,7 @@
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/CustomLines.h"
+#include "view/LineSetLimit.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(LineWizard, LinesBeyondWhatCanBeHeldAreRefusedWithAMessage) {
     for (const Case c : {Case{27, false}, Case{28, true}}) {
         v.view.m_lineSet = {{0, 3, 7.0}};
         v.view.m_lineLimit = 2.0;
-        const std::uint64_t previous = SetCustomLineLimit(c.held);
+        const std::uint64_t previous = SetHeldLineLimit(c.held);
         script = [](CLineWizardDialog& d) {
             Type(d, "10000");
             Press(d, IDC_ADD_LINE_LIMIT);
@@ -189,7 +190,7 @@ TEST_F(LineWizard, LinesBeyondWhatCanBeHeldAreRefusedWithAMessage) {
         };
         ReportCapture reports;
         v.view.OnSetCustomized();
-        SetCustomLineLimit(previous);
+        SetHeldLineLimit(previous);
         if (c.taken) {
             EXPECT_TRUE(reports.messages.empty());
             EXPECT_EQ(v.view.m_lineSet.size(), 28u);

@@ -11,7 +11,9 @@
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "tests/fixtures/CommonDialogCapture.h"
+#include "tests/fixtures/ReportCapture.h"
 #include "tests/view/RenderFixture.h"
+#include "tests/view/ViewTestSupport.h"
 #include "view/SettingsCommands.h"
 #include "view/ViewDialogs.h"
 
@@ -100,6 +102,41 @@ TEST_F(SettingsCommands, LineLimitIsWrittenInTenthsAndRebuildsTheLines) {
     EXPECT_EQ(view->m_lineLimit, 2.55);
     EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", 0), 25);
     EXPECT_EQ(view->m_lineSet.size(), 1u);
+}
+
+// All or nothing, as the Line Wizard's OK: a limit whose lines cannot be held keeps the limit,
+// the profile and the lines; at exactly as many lines as can be held the limit is taken.
+TEST_F(SettingsCommands, ALimitWhoseLinesCannotBeHeldChangesNothing) {
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        AddStar(name, name[0] - 'A', 0, 0);
+    }
+    view->m_showLineLimit = 1;
+    Ready(kFlat, 200, 200);
+    const CStarLine marker(0, 0, -1.0);
+    for (const bool taken : {false, true}) {
+        const HeldLinesScope scope(taken ? 10 : 9);  // 10 pairs at a limit of 10000
+        view->m_lineSet.assign(1, marker);
+        const int renders = view->m_renderCount;
+        dialogs.answer = 10000.0;
+        ReportCapture reports;
+        router.Execute(ID_VIEW_SETTHELIMIT);
+        if (taken) {
+            EXPECT_TRUE(reports.messages.empty());
+            EXPECT_EQ(view->m_lineLimit, 10000.0);
+            EXPECT_EQ(px::GetProfileInt("Settings", "LineLimit", 0), 100000);
+            EXPECT_EQ(view->m_lineSet.size(), 10u);
+            EXPECT_EQ(view->m_renderCount, renders + 1);
+            continue;
+        }
+        ASSERT_EQ(reports.messages.size(), 1u);
+        EXPECT_EQ(reports.messages[0].text,
+                  "The lines within a limit of 10000 are more than can be held; the lines stay "
+                  "as they were.");
+        EXPECT_EQ(view->m_lineLimit, 2.0);
+        EXPECT_FALSE(HasKey("Settings/LineLimit"));
+        EXPECT_EQ(view->m_lineSet, std::vector<CStarLine>{marker});
+        EXPECT_EQ(view->m_renderCount, renders);
+    }
 }
 
 TEST_F(SettingsCommands, CancelledDialogsChangeAndWriteNothing) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "tests/fixtures/ReportCapture.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/VectorMath.h"
 
@@ -304,6 +305,57 @@ TEST(StarLines, SubnormalSpreadsMatchThePlainRules) {
             f.view.m_lineLimit = 1.0;
             f.view.RebuildStarLines();
             EXPECT_EQ(f.view.m_lineSet, PlainLines(f.view));
+        }
+    }
+}
+
+// One more line than can be held is refused before anything is built: a command's rebuild
+// keeps the set, a load's leaves none; exactly as many as can be held are taken.
+TEST(StarLines, LinesBeyondWhatCanBeHeldAreRefusedWithOneMessage) {
+    const CStarLine marker(0, 0, -1.0);
+    const struct {
+        const char* name;
+        bool clustered;  // tight clumps far apart, else an even spread
+        int closest;
+        double limit;
+    } cases[] = {
+        {"even spread, limit lines", false, 0, 3.0},
+        {"clumps, limit lines", true, 0, 3.0},
+        {"clumps, both rules", true, 1, 3.0},
+        {"every pair at an endless limit", false, 1, std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases) {
+        for (const bool command : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (command ? ", command" : ", load"));
+            ViewWithDoc f;
+            for (int i = 0; i < 40; ++i) {
+                f.AddStar(c.clustered ? Vector3{i % 4 * 1000.0 + i % 3, i % 5 * 0.5, 0.0}
+                                      : Vector3{double(i % 4), double(i / 4 % 5), double(i / 20)});
+            }
+            f.view.m_showLineClosest = c.closest;
+            f.view.m_showLineLimit = 1;
+            f.view.m_lineLimit = c.limit;
+            const std::vector<CStarLine> all = PlainLines(f.view);
+            for (const std::uint64_t held : {all.size() - 1, all.size()}) {
+                const HeldLinesScope scope(held);
+                f.view.m_lineSet.assign(1, marker);
+                ReportCapture reports;
+                if (command) {
+                    EXPECT_EQ(f.view.TryRebuildStarLines(), held == all.size());
+                } else {
+                    f.view.RebuildStarLines();
+                }
+                if (held == all.size()) {
+                    EXPECT_TRUE(reports.messages.empty());
+                    EXPECT_EQ(f.view.m_lineSet, all);
+                    continue;
+                }
+                ASSERT_EQ(reports.messages.size(), 1u);
+                EXPECT_TRUE(reports.messages[0].text.contains("more than can be held"))
+                    << reports.messages[0].text.toStdString();
+                EXPECT_EQ(f.view.m_lineSet,
+                          command ? std::vector<CStarLine>{marker} : std::vector<CStarLine>{});
+            }
         }
     }
 }

@@ -10,7 +10,9 @@
 #include "platform/CommandRouting.h"
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
+#include "tests/fixtures/ReportCapture.h"
 #include "tests/view/ViewTestSupport.h"
+#include "view/DisplayCommands.h"
 #include "view/ViewCommands.h"
 #include "view/ViewpointControls.h"
 
@@ -198,6 +200,27 @@ TEST_F(ViewCommands, EverySwitchTogglesWritesRebuildsAsItShouldAndShowsItsState)
         view().m_viewMode = kFlat;
         EXPECT_EQ(Check(c.id), c.twoFlat ? 2 : 0) << "flat";
         view().m_showLines = 1;
+    }
+}
+
+// All or nothing: a switch whose lines cannot be held stays as it was, unwritten, the lines
+// kept and the picture not redrawn; one message says so.
+TEST_F(ViewCommands, ASwitchWhoseLinesCannotBeHeldStaysAsItWas) {
+    view().m_lineLimit = 10000.0;  // every one of the 6 pairs
+    for (const int id : {ID_VIEW_LINESWITHINSETLIMIT, ID_VIEW_SHOWXYPLANE, ID_VIEW_CLASSO}) {
+        SCOPED_TRACE(id);
+        view().m_showLineLimit = id != ID_VIEW_LINESWITHINSETLIMIT;
+        const int before = Flag(view(), id);
+        view().m_lineSet.assign(1, kMarker);
+        const int renders = view().m_renderCount;
+        const HeldLinesScope scope(id == ID_VIEW_CLASSO ? 2 : 5);
+        ReportCapture reports;
+        ASSERT_TRUE(router.Execute(id));
+        EXPECT_EQ(reports.messages.size(), 1u);
+        EXPECT_EQ(Flag(view(), id), before);
+        EXPECT_EQ(Stored(FindDisplayCommand(id)->key), -1);
+        EXPECT_EQ(view().m_lineSet, std::vector<CStarLine>{kMarker});
+        EXPECT_EQ(view().m_renderCount, renders);
     }
 }
 

@@ -14,10 +14,12 @@
 #include "catalogue/StarListReader.h"
 #include "platform/Archive.h"
 #include "platform/FileName.h"
+#include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "tests/fixtures/CommonDialogCapture.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/fixtures/StarListFile.h"
+#include "tests/view/ViewTestSupport.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"
 #include "view/ViewpointControls.h"
@@ -163,6 +165,54 @@ TEST_F(ViewFileLoad, LeavesExactlyTheFilesLinesWhileClosestLinesAreOn) {
 
     doc.LoadViewFile(path);
     EXPECT_EQ(view->m_lineSet, (std::vector<CStarLine>{{0, 4, 14.0}}));
+}
+
+// A limit whose lines cannot be held (5 stars, 10 pairs, at most 9 held) ends nothing: a view
+// file keeps its own lines and limit, and a later rebuild is refused and keeps them.
+TEST_F(ViewFileLoad, AViewFileWithALimitWhoseLinesCannotBeHeldLoads) {
+    view->m_showLineLimit = 1;
+    view->m_lineLimit = 10000.0;
+    view->m_lineSet = {{4, 0, 14.0}};
+    const QString path = folder.Path("wide.vew");
+    ASSERT_TRUE(doc.SaveViewFile(path));
+    view->m_lineLimit = 2.0;
+    view->RebuildStarLines();
+
+    const HeldLinesScope scope(9);
+    ReportCapture reports;
+    doc.LoadViewFile(path);
+    EXPECT_TRUE(reports.messages.empty());
+    EXPECT_EQ(view->m_lineLimit, 10000.0);
+    EXPECT_EQ(view->m_lineSet, (std::vector<CStarLine>{{4, 0, 14.0}}));
+
+    EXPECT_FALSE(view->TryRebuildStarLines());
+    EXPECT_EQ(reports.messages.size(), 1u);
+    EXPECT_EQ(view->m_lineSet, (std::vector<CStarLine>{{4, 0, 14.0}}));
+}
+
+// The profile's limit at start-up, with lines too many to hold: the list loads and is shown
+// without lines, after one message.
+TEST_F(ViewFileLoad, AStartWhoseLimitGivesLinesTooManyToHoldShowsTheStarsWithoutLines) {
+    px::WriteProfileInt("Settings", "ShowLineLimit", 1);
+    px::WriteProfileInt("Settings", "LineLimit", 100000);
+    const HeldLinesScope scope(9);
+    CParallaxisDoc startDoc;
+    SpinFrame startFrame;
+    auto* startView = new CParallaxisView(&startFrame);
+    startView->SetDocument(&startDoc);
+    startView->m_pDoc = &startDoc;
+    startDoc.SetView(startView);
+    ASSERT_EQ(startView->m_lineLimit, 10000.0);
+
+    ReportCapture reports;
+    EXPECT_TRUE(startDoc.LoadStarList(WriteStars("start.str", {0, 5, 9, 11, 14})));
+    startView->OnInitialUpdate();
+    ASSERT_EQ(reports.messages.size(), 1u);
+    EXPECT_EQ(reports.messages[0].text,
+              "The lines within a limit of 10000 are more than can be held; the stars are shown "
+              "without lines.");
+    EXPECT_EQ(startDoc.GetStarCount(), 5);
+    EXPECT_TRUE(startView->m_lineSet.empty());
 }
 
 TEST_F(ViewFileLoad, DistanceFilterUsesTheLoadedOrigin) {

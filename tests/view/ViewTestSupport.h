@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstdint>
 #include <string>
 
 #include "catalogue/ParallaxisDoc.h"
+#include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
 
 // A view over its own document, for tests of the view model.
@@ -26,4 +28,16 @@ struct ViewWithDoc {
 
     CParallaxisDoc doc;
     CParallaxisView view;
+};
+
+// Lowers the most lines the set takes for one scope.
+class HeldLinesScope {
+public:
+    explicit HeldLinesScope(std::uint64_t limit) : previous_(SetHeldLineLimit(limit)) {}
+    ~HeldLinesScope() { SetHeldLineLimit(previous_); }
+    HeldLinesScope(const HeldLinesScope&) = delete;
+    HeldLinesScope& operator=(const HeldLinesScope&) = delete;
+
+private:
+    std::uint64_t previous_;
 };
