@@ -290,6 +290,23 @@ TEST_F(ViewFileLoad, ExtremeNumbersLoadAndDraw) {
     }
 }
 
+// The flat map of near.str is 29 x 1 units: 1120 is the first of 1e13, 1e13 - 10, ... whose
+// image has sides of at most 32767 pixels.
+TEST_F(ViewFileLoad, AHugeFlatScaleBacksOffAtOnceToTheFirstThatFits) {
+    view->m_viewMode = kFlat;
+    view->m_scaleIndex = 1;
+    view->m_scale[1] = 1e13;
+    const QString path = folder.Path("huge.vew");
+    ASSERT_TRUE(doc.SaveViewFile(path));
+    view->m_scale[1] = 100.0;
+
+    doc.LoadViewFile(path);
+    EXPECT_EQ(view->m_viewMode, kFlat);
+    EXPECT_EQ(view->m_scale[1], 1120.0);
+    EXPECT_EQ(view->m_imageRect.size(), QSize(29 * 1120, 1120));
+    EXPECT_EQ(frame.spins[IDC_SCALE_SPIN], 1120);
+}
+
 TEST_F(ViewFileLoad, LoadingWritesNothingToTheProfile) {
     QSettings profile("Larkspire", "Parallaxis");
     profile.setValue("Settings/ShowNames", 1);
