@@ -20,7 +20,7 @@ CParallaxisDoc::CParallaxisDoc() {
 CParallaxisDoc::~CParallaxisDoc() = default;
 
 void CParallaxisDoc::ClearStars() {
-    m_starList.clear();
+    std::vector<CStarRecord>().swap(m_starList);  // its memory too, for what comes next
     for (auto& plane : m_planeCorner) {
         for (auto& corner : plane) {
             corner[0] = corner[1] = Vector3{};

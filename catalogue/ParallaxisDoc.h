@@ -67,6 +67,9 @@ private:
     void SortStarsByName();
     void SetPlaneBounds();
     bool TellTheView();
+    // Empties the catalogue, releasing its memory, and tells the view.
+    void DropStars();
+    void ReportLoadOutOfMemory(qint64 starNumber);
 
     std::vector<CStarRecord> m_starList;
     IStarListView* m_pView = nullptr;

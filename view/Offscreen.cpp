@@ -330,7 +330,14 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     // Scrolling shifts the copy, as the framework's scroll view shifts the origin.
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    OnDraw(&painter, event->rect());
+    try {
+        OnDraw(&painter, event->rect());
+    } catch (const std::bad_alloc&) {
+        // Nothing may leave an event handler: what could not be drawn is grey, and the next
+        // paint tries again.
+        painter.resetTransform();
+        painter.fillRect(event->rect(), QColor::fromRgb(kMarginGrey));
+    }
     // The start-up probe (bench/) times the program to its first picture.
     static const bool exitAfterFirstPaint =
         qEnvironmentVariableIsSet("PARALLAXIS_EXIT_AFTER_FIRST_PAINT");
@@ -344,5 +351,9 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
 void CParallaxisView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     KeepBackground(viewport());
-    OnSize(event->size().width(), event->size().height());
+    try {
+        OnSize(event->size().width(), event->size().height());
+    } catch (const std::bad_alloc&) {
+        // The image or projection that did not fit is made again at the next size or change.
+    }
 }
