@@ -199,9 +199,19 @@ int LoadUnderAddressLimit(const QString& path, int lines) {
     return told && doc.GetStarCount() < lines && view->m_pImageBitmap ? 0 : 2;
 }
 
-TEST(HostileRenderLimit, ALoadThatRunsOutOfRealMemoryGoesOnWithTheStarsKept) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PX_ADDRESS_SANITIZER
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#define PX_ADDRESS_SANITIZER
+#endif
+
+TEST(HostileRenderLimit, ALoadThatRunsOutOfRealMemoryGoesOnWithTheStarsKept) {
+#if defined(PX_ADDRESS_SANITIZER)
+    // It reserves more address space than the limit allows, and ends on memory it cannot get.
+    GTEST_SKIP() << "not under the address sanitizer";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr int kLines = 200000;
