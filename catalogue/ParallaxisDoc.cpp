@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "catalogue/StarListView.h"
@@ -21,7 +22,7 @@ CParallaxisDoc::CParallaxisDoc() {
 CParallaxisDoc::~CParallaxisDoc() = default;
 
 void CParallaxisDoc::ClearStars() {
-    m_starList.clear();
+    std::vector<CStarRecord>().swap(m_starList);  // its memory too, for what comes next
     for (auto& plane : m_planeCorner) {
         for (auto& corner : plane) {
             corner[0] = corner[1] = Vector3{};
@@ -106,7 +107,7 @@ void CParallaxisDoc::LoadViewFile(const QString& path) {
     }
     const std::size_t dropped = DropLinesBeyond(contents.view.lines, GetStarCount());
     if (auto* view = dynamic_cast<ISavedView*>(m_pView)) {
-        view->ApplyViewPart(std::move(contents.view));
+        ApplyViewPartOrDropStars(*view, std::move(contents.view));
     }
     if (dropped > 0) {
         px::ReportMessage(
@@ -116,6 +117,25 @@ void CParallaxisDoc::LoadViewFile(const QString& path) {
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(m_strStarFile)),
             px::MessageIcon::Exclamation);
     }
+}
+
+// A view that finds no memory for its data of the list's stars goes on with none: the
+// catalogue is emptied and the view takes the file's settings without its lines.
+void CParallaxisDoc::ApplyViewPartOrDropStars(ISavedView& view, SavedViewPart part) {
+    const SavedViewSettings settings = part.settings;
+    try {
+        view.ApplyViewPart(std::move(part));
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    const int kept = GetStarCount();
+    DropStars();
+    try {
+        view.ApplyViewPart(SavedViewPart{settings, {}});
+    } catch (const std::bad_alloc&) {
+        // With no stars and no lines the view needs next to nothing.
+    }
+    ReportLoadOutOfMemory(kept);
 }
 
 // The star list of a view file. The view is told nothing here: the view's part replaces

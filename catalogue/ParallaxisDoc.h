@@ -8,7 +8,9 @@
 #include "catalogue/Vector3.h"
 #include "platform/Document.h"
 
+class ISavedView;
 class IStarListView;
+struct SavedViewPart;
 class QIODevice;
 
 // The single document: the name-sorted star catalogue, the path of its star list, and the
@@ -67,6 +69,10 @@ private:
     void SortStarsByName();
     void SetPlaneBounds();
     bool TellTheView();
+    // Empties the catalogue, releasing its memory, and tells the view.
+    void DropStars();
+    void ReportLoadOutOfMemory(qint64 starNumber);
+    void ApplyViewPartOrDropStars(ISavedView& view, SavedViewPart part);
 
     std::vector<CStarRecord> m_starList;
     IStarListView* m_pView = nullptr;

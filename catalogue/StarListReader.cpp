@@ -338,20 +338,24 @@ void ReportOutOfMemory(qint64 starNumber) {
 }  // namespace
 
 // The text is read once and held while its lines become stars; the first pass over it only
-// counts the lines, for the progress range.
+// counts the lines, for the progress range. Memory that runs out is told about once the load
+// has let go of what it held and the view is in line with the stars kept, so that the message
+// and the program after it have room to go on.
 bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     std::unique_ptr<ILoadProgress> progress = MakeLoadProgress();
     ClearStars();
 
     StarListText text;
     StarListText::Status status = StarListText::Status::Complete;
-    bool outOfMemory = false;
+    qint64 outOfMemoryAt = 0;  // the number of the star being read when memory ran out
     try {
         status = text.Read(file, g_starCountLimit);
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(text.LineCount() + 1);
+        outOfMemoryAt = text.LineCount() + 1;
         text.Release();
-        outOfMemory = true;
+    }
+    if (status != StarListText::Status::Complete) {
+        text.Release();  // nothing read is kept from a first pass that did not end
     }
     if (status == StarListText::Status::ReadFailed) {
         px::ReportFileReadError(path, file.errorString());
@@ -360,9 +364,6 @@ bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
                               .arg(QDir::toNativeSeparators(path))
                               .arg(g_starCountLimit),
                           px::MessageIcon::Exclamation);
-    }
-    if (status != StarListText::Status::Complete) {
-        text.Release();  // nothing read is kept from a first pass that did not end
     }
     file.close();
 
@@ -392,14 +393,24 @@ bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
             ParseStarFields(line, star);
         }
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(starNumber);
-        outOfMemory = true;
+        outOfMemoryAt = starNumber;
     }
     text.Release();
+    if (outOfMemoryAt != 0) {
+        m_starList.shrink_to_fit();  // the room kept for the lines not read
+    }
 
     SortStarsByName();
     SetPlaneBounds();
-    return TellTheView() && status == StarListText::Status::Complete && !outOfMemory;
+    const int kept = GetStarCount();
+    const bool viewFailed = !TellTheView();
+    if (viewFailed && outOfMemoryAt == 0) {
+        outOfMemoryAt = kept;
+    }
+    if (outOfMemoryAt != 0 || viewFailed) {
+        ReportLoadOutOfMemory(outOfMemoryAt);
+    }
+    return status == StarListText::Status::Complete && outOfMemoryAt == 0 && !viewFailed;
 }
 
 namespace {
@@ -415,21 +426,45 @@ void RunViewSteps(IStarListView& view) {
 
 // The view's own data for the new stars can run out of memory too: then the catalogue is
 // emptied and the view brought into line with it, so that the program goes on with an empty
-// picture rather than with data of stars the view never finished.
+// picture rather than with data of stars the view never finished. False in that case.
 bool CParallaxisDoc::TellTheView() {
     if (!m_pView) {
         return true;
     }
     try {
         RunViewSteps(*m_pView);
+        return true;
     } catch (const std::bad_alloc&) {
-        ReportOutOfMemory(GetStarCount());
-        ClearStars();
-        SetPlaneBounds();
-        RunViewSteps(*m_pView);
-        return false;
     }
-    return true;
+    DropStars();
+    return false;
+}
+
+void CParallaxisDoc::DropStars() {
+    ClearStars();
+    SetPlaneBounds();
+    if (m_pView) {
+        try {
+            RunViewSteps(*m_pView);
+        } catch (const std::bad_alloc&) {
+            // With no stars the steps need next to nothing; the view draws none either way.
+        }
+    }
+}
+
+// A message box needs memory of its own: when even that is not there, the stars kept go too,
+// and the message is tried once more. Without it the program still goes on.
+void CParallaxisDoc::ReportLoadOutOfMemory(qint64 starNumber) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            ReportOutOfMemory(starNumber);
+            return;
+        } catch (const std::bad_alloc&) {
+            if (attempt == 0) {
+                DropStars();
+            }
+        }
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole
-# test suite under them; exits non-zero on any failure, leak or undefined behaviour.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (a floating value
+# converted to an integer type it does not fit included) and runs the whole test suite under
+# them; exits non-zero on any failure, leak or undefined behaviour.
 set -euo pipefail
 source "$(dirname "$0")/check-build.sh"
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -32,31 +33,83 @@ int ScaledSize(int extent, double scale) {
     return size > 0.0 ? static_cast<int>(size) : 0;
 }
 
-// One step down from a flat scale whose image could not be made. A scale the step cannot
-// lower (not a number, infinite, or so large that 10 is lost in rounding) starts again from
-// the largest that can give an image side, so the back-off always ends.
-double LowerFlatScale(double s) {
-    if (!(s - 10.0 < s)) {
-        return kLargestSide;
-    }
-    return (s > 10.0) ? s - 10.0 : s - 1.0;
+// Whether an image of this size passes the size rules: no side too long for the layout's
+// 16-bit users, no more than 512 MB of pixels.
+bool WithinSizeRules(int width, int height) {
+    return width <= kLargestSide && height <= kLargestSide &&
+           qint64(width) * height * 4 <= kLargestImageBytes;
 }
 
-// An image of this size, or null when it counts as one that cannot be made: too wide or high
-// for the layout's 16-bit users, more than 512 MB of pixels, or refused by the test seam. Its
-// pixels are made in parts as they are shown, so its size alone costs no memory.
-std::unique_ptr<CImageTiles> TryCreateImage(int width, int height) {
-    if (width > kLargestSide || height > kLargestSide) {
-        return nullptr;
+bool FlatImageWithinSizeRules(const QSize& extent, double s) {
+    return WithinSizeRules(ScaledSize(extent.width(), s), ScaledSize(extent.height(), s));
+}
+
+// From s on by 1 (s is 10 or less) to the first scale within the size rules, or below 1.
+double FirstByOnes(double s, const QSize& extent) {
+    while (s >= 1.0 && !FlatImageWithinSizeRules(extent, s)) {
+        s -= 1.0;
     }
-    if (qint64(width) * height * 4 > kLargestImageBytes) {
+    return s;
+}
+
+// The flat-scale back-off after s, whose image could not be made: s - 10, s - 20, ... while
+// above 10, then down by 1, to the first scale whose image passes the size rules (or one below
+// 1 when none does). It is worked out, not walked: a scale read from a file can be so large
+// that walking down by 10 would never end. Above 10 the scales are b + 10 j down to b, with b
+// in (0, 10] (each one exact), and only those below the longest side over the extent can pass.
+double NextFlatScale(double s, const QSize& extent) {
+    if (!std::isfinite(s)) {
+        // No step lowers it: start again from the largest scale that can give an image side.
+        return FlatImageWithinSizeRules(extent, kLargestSide) ? double(kLargestSide)
+                                                              : NextFlatScale(kLargestSide, extent);
+    }
+    if (s <= 10.0) {
+        return FirstByOnes(s - 1.0, extent);
+    }
+    double b = std::fmod(s, 10.0);
+    if (b == 0.0) {
+        b = 10.0;
+    }
+    const int side = std::max({extent.width(), extent.height(), 1});
+    const double top = std::min(s, (kLargestSide + 1.0) / side);
+    qint64 last = qint64(std::floor((top - b) / 10.0)) + 1;
+    while (last >= 0 && b + 10.0 * double(last) >= s) {
+        --last;
+    }
+    if (last < 0 || !FlatImageWithinSizeRules(extent, b)) {
+        return FirstByOnes(b - 1.0, extent);
+    }
+    // The rules hold for every scale below one they hold for: the highest such j is found by
+    // halving [0, last].
+    qint64 low = 0;
+    qint64 high = last;
+    while (low < high) {
+        const qint64 mid = low + (high - low + 1) / 2;
+        if (FlatImageWithinSizeRules(extent, b + 10.0 * double(mid))) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return b + 10.0 * double(low);
+}
+
+// An image of this size, or null when it counts as one that cannot be made: outside the size
+// rules, refused by the test seam, or no memory for its tile table. Its pixels are made in
+// parts as they are shown, so its size alone costs no memory.
+std::unique_ptr<CImageTiles> TryCreateImage(int width, int height) {
+    if (!WithinSizeRules(width, height)) {
         return nullptr;
     }
     if (CParallaxisView::s_imageCreationFails &&
         CParallaxisView::s_imageCreationFails(width, height)) {
         return nullptr;
     }
-    return std::make_unique<CImageTiles>(QSize(width, height));
+    try {
+        return std::make_unique<CImageTiles>(QSize(width, height));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -81,15 +134,13 @@ void CParallaxisView::CreateOffscreenBitmap(int width, int height) {
     if (m_viewMode == kFlat) {
         while (!image) {
             double& s = m_scale[m_scaleIndex];
-            s = LowerFlatScale(s);
+            s = NextFlatScale(s, extent);
             if (s < 1.0) {
                 break;
             }
             width = ScaledSize(extent.width(), s);
             height = ScaledSize(extent.height(), s);
-            if (m_pFrame) {
-                m_pFrame->SetSpinPos(IDC_SCALE_SPIN, static_cast<int>(s));
-            }
+            SetViewpointControl(IDC_SCALE_SPIN);
             image = TryCreateImage(width, height);
         }
         if (!image) {
@@ -130,9 +181,7 @@ void CParallaxisView::ShowFlatMapInAnaglyph() {
                       px::MessageIcon::Exclamation);
     m_viewMode = kAnaglyph;
     m_scaleIndex = 0;
-    if (m_pFrame) {
-        m_pFrame->SetSpinPos(IDC_SCALE_SPIN, static_cast<int>(m_scale[m_scaleIndex]));
-    }
+    SetViewpointControl(IDC_SCALE_SPIN);
     FitBitmapToClient();
 }
 
@@ -283,7 +332,14 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     // Scrolling shifts the copy, as the framework's scroll view shifts the origin.
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    OnDraw(&painter, event->rect());
+    try {
+        OnDraw(&painter, event->rect());
+    } catch (const std::bad_alloc&) {
+        // Nothing may leave an event handler: what could not be drawn is grey, and the next
+        // paint tries again.
+        painter.resetTransform();
+        painter.fillRect(event->rect(), QColor::fromRgb(kMarginGrey));
+    }
     // The start-up probe (bench/) times the program to its first picture.
     static const bool exitAfterFirstPaint =
         qEnvironmentVariableIsSet("PARALLAXIS_EXIT_AFTER_FIRST_PAINT");
@@ -306,7 +362,13 @@ void CParallaxisView::resizeEvent(QResizeEvent* event) {
     // Scroll bars that come or go leave the client area as it was, and so does the size Qt
     // delivers when the window is first shown, which the frame gave the view before.
     const QSize client = maximumViewportSize();
-    if (client != m_sizedClient) {
+    if (client == m_sizedClient) {
+        return;
+    }
+    try {
         OnSize(client.width(), client.height());
+    } catch (const std::bad_alloc&) {
+        // The image or projection that did not fit is made again at the next size or change.
+        m_sizedClient = QSize();
     }
 }

@@ -1,6 +1,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -23,11 +24,20 @@ void CParallaxisView::RenderImage() {
     m_pImageBitmap->MarkStale();
     RenderedGeometry& kept = m_renderedGeometry;
     kept.stereo = m_viewMode != kFlat;
-    for (int eye = 0; eye < 2; ++eye) {
-        kept.projectedStars[eye] =
-            kept.stereo ? m_projectedStars[eye] : std::vector<ProjectedPoint>();
-        kept.projectedFeet[eye] =
-            kept.stereo ? m_projectedFeet[eye] : std::vector<ProjectedPoint>();
+    try {
+        for (int eye = 0; eye < 2; ++eye) {
+            kept.projectedStars[eye] =
+                kept.stereo ? m_projectedStars[eye] : std::vector<ProjectedPoint>();
+            kept.projectedFeet[eye] =
+                kept.stereo ? m_projectedFeet[eye] : std::vector<ProjectedPoint>();
+        }
+    } catch (const std::bad_alloc&) {
+        // No room for a copy of the projection: this picture has no stars in the stereo modes
+        // rather than stars of another scene; the next render tries again.
+        for (int eye = 0; eye < 2; ++eye) {
+            std::vector<ProjectedPoint>().swap(kept.projectedStars[eye]);
+            std::vector<ProjectedPoint>().swap(kept.projectedFeet[eye]);
+        }
     }
     std::copy_n(&m_projectedOrigin[0], 2, &kept.projectedOrigin[0]);
     std::copy_n(&m_projectedAxisEnd[0][0][0], 12, &kept.projectedAxisEnd[0][0][0]);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/LoadProgress.h"
@@ -239,6 +240,46 @@ TEST_F(StarListLoad, OutOfMemoryKeepsTheStarsReadAndTellsTheView) {
     EXPECT_EQ(doc.GetPlaneExtent(0), QSize(2 * 118 + 1, 1));
     EXPECT_EQ(view.calls, kEndSteps);
     EXPECT_EQ(view.starCounts.front(), 119);
+}
+
+// The message is shown once the load has let go of its text and the view is in line with the
+// stars kept; a message box that finds no memory even then is tried again without them.
+TEST_F(StarListLoad, OutOfMemoryIsToldWithTheViewInLineAndWithoutRoomDropsTheStars) {
+    QByteArray bytes;
+    for (int i = 0; i < 200; ++i) {
+        bytes +=
+            StarListLine(QString::asprintf("N%03d", i).toLatin1(), 'G', {double(i), 0, 0}) + "\n";
+    }
+    const QString path = folder.Write("big.str", bytes);
+    for (const bool boxFindsRoom : {true, false}) {
+        SCOPED_TRACE(boxFindsRoom);
+        view.calls.clear();
+        view.starCounts.clear();
+        std::vector<QString> shown;
+        std::vector<std::size_t> stepsBefore;
+        bool refused = false;
+        const px::ReportHook previousReport = px::SetReportHook([&](const px::ReportedMessage& m) {
+            if (!boxFindsRoom && !std::exchange(refused, true)) {
+                throw std::bad_alloc();
+            }
+            shown.push_back(m.text);
+            stepsBefore.push_back(view.calls.size());
+            return QMessageBox::Ok;
+        });
+        const StarRecordHook previous = SetStarRecordHook(&ThrowAtStar120);
+        EXPECT_FALSE(doc.LoadStarList(path));
+        SetStarRecordHook(previous);
+        px::SetReportHook(previousReport);
+
+        ASSERT_EQ(shown, std::vector<QString>{"Out of memory error while loading star #120"});
+        const std::size_t steps = boxFindsRoom ? 4 : 8;
+        EXPECT_EQ(stepsBefore.front(), steps);
+        ASSERT_EQ(view.calls.size(), steps);
+        EXPECT_EQ(view.starCounts.front(), 119);
+        EXPECT_EQ(view.starCounts.back(), boxFindsRoom ? 119 : 0);
+        EXPECT_EQ(doc.GetStarCount(), boxFindsRoom ? 119 : 0);
+        EXPECT_EQ(doc.GetPlaneExtent(0), boxFindsRoom ? QSize(2 * 118 + 1, 1) : QSize(1, 1));
+    }
 }
 
 // Runs out of memory the first time it builds its lines, as a view over a huge list would.

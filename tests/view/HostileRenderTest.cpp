@@ -9,8 +9,13 @@
 #include <cmath>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+#include <fstream>
+
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/StarListReader.h"
+#include "platform/Report.h"
 #include "res/ResourceIds.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/fixtures/StarListFile.h"
@@ -152,6 +157,72 @@ TEST_P(HostileRender, EveryModeEndsInAPictureOrAMessage) {
         CheckPicture();
         CheckFiniteViewpoint();
     }
+}
+
+// Loads the list under an address-space limit with room for the text of the list but not for
+// it and all its stars, then updates, makes and paints the view; 0 when the load said so once
+// and went on with fewer stars. The message box is a hook that needs memory of its own.
+int LoadUnderAddressLimit(const QString& path, int lines) {
+    QSettings("Larkspire", "Parallaxis").clear();
+    Frame frame;
+    frame.resize(480, 360);
+    auto* view = new CParallaxisView(&frame);
+    view->resize(480, 360);
+    view->m_viewMode = kCrossEyed;
+    view->m_scaleIndex = 0;
+    CParallaxisDoc doc;
+    view->SetDocument(&doc);
+    doc.SetView(view);
+    std::vector<QString> shown;
+    px::SetReportHook([&](const px::ReportedMessage& m) {
+        const std::vector<char> box(8 << 20, 1);
+        shown.push_back(m.text);
+        return QMessageBox::Ok;
+    });
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t limit = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(36) << 20);
+    const rlimit address{limit, limit};
+    setrlimit(RLIMIT_AS, &address);
+
+    doc.LoadStarList(path);
+    view->OnInitialUpdate();
+    view->OnSize(480, 360);
+    QImage window(480, 360, QImage::Format_RGB32);
+    {
+        QPainter painter(&window);
+        view->OnDraw(&painter);
+    }
+    const bool told =
+        shown.size() == 1 && shown[0].startsWith("Out of memory error while loading star #");
+    return told && doc.GetStarCount() < lines && view->m_pImageBitmap ? 0 : 2;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PX_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PX_ADDRESS_SANITIZER
+#endif
+
+TEST(HostileRenderLimit, ALoadThatRunsOutOfRealMemoryGoesOnWithTheStarsKept) {
+#if defined(PX_ADDRESS_SANITIZER)
+    // It reserves more address space than the limit allows, and ends on memory it cannot get.
+    GTEST_SKIP() << "not under the address sanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kLines = 200000;
+    StarListFolder folder;
+    QByteArray block;
+    for (int i = 0; i < 1000; ++i) {
+        block += WideRangeLine(i, {double(i % 101) - 50, double(i % 53) - 26, double(i % 7)});
+    }
+    const QString path = folder.Write("large.str", block.repeated(kLines / 1000));
+    EXPECT_EXIT(std::_Exit(LoadUnderAddressLimit(path, kLines)), testing::ExitedWithCode(0), "");
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostileRender, testing::ValuesIn(kCases),

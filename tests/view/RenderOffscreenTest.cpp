@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/Profile.h"
@@ -142,6 +143,51 @@ TEST_F(RenderOffscreen, OversizedImagesCountAsOnesThatCannotBeMade) {
         EXPECT_EQ(tried.front(), c.firstTried);
         EXPECT_TRUE(view->m_pImageBitmap);
         EXPECT_EQ(controls.sets.back(), std::make_pair(IDC_SCALE_SPIN, 1)) << c.w;
+        controls.sets.clear();
+    }
+}
+
+// The back-off as the flat mode's rules describe it, walked a step at a time: by 10 above 10,
+// then by 1, until the image passes the size rules (32767-pixel sides, 512 MB).
+double WalkedFlatScale(QSize extent, double s) {
+    const auto fits = [&](double scale) {
+        const double w = std::trunc(extent.width() * scale);
+        const double h = std::trunc(extent.height() * scale);
+        return w <= 32767 && h <= 32767 && w * h * 4 <= 512.0 * 1024 * 1024;
+    };
+    while (!fits(s) && s >= 1.0) {
+        s = s > 10.0 ? s - 10.0 : s - 1.0;
+    }
+    return s;
+}
+
+TEST_F(RenderOffscreen, FlatScaleBackOffEndsWhereTheWalkDoes) {
+    struct Case {
+        int w, h;
+        double scale;
+        double walkFrom;  // a start the walk reaches the same end from, in few steps
+    };
+    // A start far above every scale that fits ends where a start of the same remainder by
+    // 10, just above them, does.
+    const Case cases[] = {
+        {400, 1, 100.0, 100.0},       {300, 300, 100.0, 100.0}, {1000, 1, 123.456, 123.456},
+        {5000, 1, 57.0, 57.0},        {4000, 1, 10.0, 10.0},    {2000, 1, 20.0, 20.0},
+        {1, 1, 1e6 + 0.5, 1e6 + 0.5}, {29, 1, 1e13, 1e5},       {800, 900, 1e13 + 0.5, 1e5 + 0.5},
+        {5000, 1, 1e13 + 7, 1e5 + 7}, {10, 10, 3e17, 1e5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.scale);
+        SetUp();
+        FlatMap(c.w, c.h, c.scale);
+        const double expected = WalkedFlatScale(QSize(c.w, c.h), c.walkFrom);
+        ASSERT_GE(expected, 1.0);
+        view->ResizeOffscreenBitmap();
+        EXPECT_EQ(view->m_scale[1], expected);
+        EXPECT_EQ(view->m_imageRect.size(),
+                  QSize(int(std::trunc(c.w * expected)), int(std::trunc(c.h * expected))));
+        // One image tried, and the spin set once, to the whole part of the scale.
+        EXPECT_EQ(controls.sets,
+                  (std::vector<std::pair<int, int>>{{IDC_SCALE_SPIN, int(expected)}}));
         controls.sets.clear();
     }
 }

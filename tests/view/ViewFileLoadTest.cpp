@@ -366,6 +366,66 @@ TEST_F(ViewFileLoad, ExtremeNumbersLoadAndDraw) {
     }
 }
 
+// The flat map of near.str is 29 x 1 units: 1120 is the first of 1e13, 1e13 - 10, ... whose
+// image has sides of at most 32767 pixels.
+TEST_F(ViewFileLoad, AHugeFlatScaleBacksOffAtOnceToTheFirstThatFits) {
+    view->m_viewMode = kFlat;
+    view->m_scaleIndex = 1;
+    view->m_scale[1] = 1e13;
+    const QString path = folder.Path("huge.vew");
+    ASSERT_TRUE(doc.SaveViewFile(path));
+    view->m_scale[1] = 100.0;
+
+    doc.LoadViewFile(path);
+    EXPECT_EQ(view->m_viewMode, kFlat);
+    EXPECT_EQ(view->m_scale[1], 1120.0);
+    EXPECT_EQ(view->m_imageRect.size(), QSize(29 * 1120, 1120));
+    EXPECT_EQ(frame.spins[IDC_SCALE_SPIN], 1120);
+}
+
+// Finds no memory for its data of the list's stars the first time it takes a view's part.
+class ExhaustedView : public IStarListView, public ISavedView {
+public:
+    explicit ExhaustedView(const CParallaxisDoc& doc) : m_doc(doc) {}
+    void ComputeAxisEnds() override {}
+    void ComputeOriginDistances() override {}
+    void RebuildStarLines() override {}
+    void RecomputeProjection() override { toldCounts.push_back(m_doc.GetStarCount()); }
+    void Serialize(CArchive&) override {}
+    void ApplyViewPart(SavedViewPart part) override {
+        parts.push_back(part);
+        if (parts.size() == 1) {
+            throw std::bad_alloc();
+        }
+    }
+    std::vector<SavedViewPart> parts;
+    std::vector<int> toldCounts;
+
+private:
+    const CParallaxisDoc& m_doc;
+};
+
+TEST_F(ViewFileLoad, AViewWithoutRoomForTheStarsGoesOnWithNoneAndTheFilesSettings) {
+    view->m_lineSet = {{0, 1, 5.0}};
+    view->m_scale[1] = 70.0;
+    const QString path = folder.Path("room.vew");
+    ASSERT_TRUE(doc.SaveViewFile(path));
+    ExhaustedView exhausted(doc);
+    doc.SetView(&exhausted);
+    ReportCapture capture;
+    doc.LoadViewFile(path);
+    doc.SetView(view);
+
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_EQ(capture.messages[0].text, "Out of memory error while loading star #5");
+    EXPECT_EQ(doc.GetStarCount(), 0);
+    EXPECT_EQ(exhausted.toldCounts, std::vector<int>{0});
+    ASSERT_EQ(exhausted.parts.size(), 2u);
+    EXPECT_EQ(exhausted.parts[0].lines, (std::vector<CStarLine>{{0, 1, 5.0}}));
+    EXPECT_EQ(exhausted.parts[1].settings.m_scale[1], 70.0);
+    EXPECT_TRUE(exhausted.parts[1].lines.empty());
+}
+
 TEST_F(ViewFileLoad, LoadingWritesNothingToTheProfile) {
     QSettings profile("Larkspire", "Parallaxis");
     profile.setValue("Settings/ShowNames", 1);
