@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -757,9 +758,30 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
 
 namespace {
 
-// Serials are unique across surfaces and cache generations, so a prepared text can only match
-// the very font it was shaped for.
-std::atomic<std::uint64_t> g_nextFontSerial{1};
+// One serial per font and resolution for every surface, so that a text prepared on one surface
+// (a part drawn on another thread) counts as prepared on all of them; a serial is never given
+// to another font, so a prepared text can only match the very font it was shaped for.
+std::uint64_t SharedFontSerial(const QFont& font, int dpi) {
+    struct Known {
+        QFont font;
+        int dpi;
+        std::uint64_t serial;
+    };
+    static std::mutex mutex;
+    static auto* known = new std::vector<Known>;  // never freed: fonts outlive no application
+    static std::uint64_t next = 1;
+    const std::lock_guard lock(mutex);
+    for (const Known& k : *known) {
+        if (k.dpi == dpi && k.font == font) {
+            return k.serial;
+        }
+    }
+    if (known->size() >= 256) {
+        known->clear();  // texts prepared for the fonts dropped are shaped again
+    }
+    known->push_back({font, dpi, next++});
+    return known->back().serial;
+}
 
 }  // namespace
 
@@ -780,6 +802,7 @@ struct CDrawingSurface::TextCache {
     };
     struct Font {
         QFont font;
+        int dpi;
         std::uint64_t serial;
     };
 
@@ -818,16 +841,16 @@ struct CDrawingSurface::TextCache {
         bytes = 0;
     }
 
-    std::uint64_t FontSerial(const QFont& font) {
+    std::uint64_t FontSerial(const QFont& font, int dpi) {
         for (const Font& f : fonts) {
-            if (f.font == font) {
+            if (f.dpi == dpi && f.font == font) {
                 return f.serial;
             }
         }
         if (fonts.size() >= kMaxFonts) {
             Clear();
         }
-        fonts.push_back({font, g_nextFontSerial.fetch_add(1, std::memory_order_relaxed)});
+        fonts.push_back({font, dpi, SharedFontSerial(font, dpi)});
         return fonts.back().serial;
     }
 
@@ -941,23 +964,26 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
     if (!m_text) {
         m_text = std::make_unique<TextCache>();
     }
-    const QFontMetrics* metrics = nullptr;
+    const FontMetricsEntry* found = nullptr;
     for (const FontMetricsEntry& entry : m_metrics) {
         if (entry.font == m_state.font) {
-            metrics = &entry.metrics;
+            found = &entry;
             break;
         }
     }
-    if (!metrics) {
+    if (!found) {
         if (m_metrics.size() >= 4) {
             m_metrics.erase(m_metrics.begin());
         }
         const bool onImage = m_image && !m_image->isNull();
-        m_metrics.push_back({m_state.font, onImage ? QFontMetrics(m_state.font, m_image)
-                                                   : QFontMetrics(m_state.font)});
-        metrics = &m_metrics.back().metrics;
+        m_metrics.push_back({m_state.font,
+                             onImage ? QFontMetrics(m_state.font, m_image)
+                                     : QFontMetrics(m_state.font),
+                             onImage ? m_image->logicalDpiY() : 0});
+        found = &m_metrics.back();
     }
-    m_font.serial = m_text->FontSerial(m_state.font);
+    const QFontMetrics* metrics = &found->metrics;
+    m_font.serial = m_text->FontSerial(m_state.font, found->dpi);
     m_font.metrics = metrics;
     m_font.ascent = metrics->ascent();
     m_font.descent = metrics->descent();

@@ -311,6 +311,18 @@ public:
     };
     // Only the stars whose labels were drawn have one.
     std::unordered_map<int, NameText> m_nameTexts;
+    // Surfaces the bands of a part are drawn on at once, one per band, kept for their text
+    // caches; while they draw, the scene is only read, and the name labels each band shapes are
+    // collected with it and taken into m_nameTexts after all are done.
+    struct BandSurface {
+        std::unique_ptr<CDrawingSurface> dc;
+        std::vector<std::pair<int, CPreparedText>> madeLabels;
+    };
+    std::vector<BandSurface> m_bandSurfaces;
+    // The labels made by a band drawn on `dc`, or null when `dc` draws no band.
+    std::vector<std::pair<int, CPreparedText>>* BandLabels(const CDrawingSurface& dc);
+    void DrawBands(const QRect& part, QImage& into);
+    void AdoptBandLabels();
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

@@ -1,6 +1,9 @@
 #include <QImage>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cassert>
+#include <numeric>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -67,25 +70,90 @@ bool CParallaxisView::RenderImagePart(const QRect& area, QImage& into) {
         into = std::move(made);
     }
     m_pDoc = GetDocument();
-    CDrawingSurface& dc = *m_memDC;
-    // Every part starts from the state of a new surface, so no part depends on what the one
-    // before it left; the caller's state and selection come back afterwards.
-    const int saved = dc.SaveDC();
-    const QPoint partOrigin = dc.PartOrigin();
-    const QSize pictureSize = dc.PictureSize();
-    dc.ResetState();
-    QImage* previous = dc.SelectPart(&into, part.topLeft(), m_imageRect.size());
     SwapRenderedGeometry();
     struct SwapBack {
         CParallaxisView& view;
         ~SwapBack() { view.SwapRenderedGeometry(); }
     } swapBack{*this};
-    DrawPicture(dc);
-    dc.SelectPart(previous, partOrigin, pictureSize);
-    dc.RestoreDC(saved);
+    DrawBands(part, into);
+    AdoptBandLabels();
     ++m_renderedParts;
     m_renderedPixels += qint64(part.width()) * part.height();
     return true;
+}
+
+namespace {
+
+// Each band runs every layer over all stars, so bands are no thinner than what pays for that;
+// a few per thread even out bands that hold more stars than others.
+constexpr int kLeastBandRows = 32;
+constexpr int kBandsPerThread = 2;
+
+std::vector<QRect> SplitIntoBands(const QRect& part) {
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const int count =
+        std::clamp(part.height() / kLeastBandRows, 1, threads > 1 ? threads * kBandsPerThread : 1);
+    std::vector<QRect> bands;
+    bands.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int top = part.top() + int(qint64(part.height()) * i / count);
+        const int bottom = part.top() + int(qint64(part.height()) * (i + 1) / count);
+        bands.emplace_back(part.left(), top, part.width(), bottom - top);
+    }
+    return bands;
+}
+
+}  // namespace
+
+// The bands of the part are drawn at once, each by the same layers into its own rows of `into`
+// on a surface of its own, so the picture is the one a single pass would make.
+void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
+    const std::vector<QRect> bands = SplitIntoBands(part);
+    while (m_bandSurfaces.size() < bands.size()) {
+        m_bandSurfaces.push_back({std::make_unique<CDrawingSurface>(), {}});
+    }
+    uchar* const pixels = into.bits();
+    const qsizetype stride = into.bytesPerLine();
+    const auto draw = [&](int index) {
+        const QRect& band = bands[index];
+        uchar* first = pixels + qsizetype(band.top() - part.top()) * stride +
+                       qsizetype(band.left() - part.left()) * 4;
+        QImage rows(first, band.width(), band.height(), stride, QImage::Format_RGB32);
+        CDrawingSurface& dc = *m_bandSurfaces[index].dc;
+        dc.ResetState();
+        dc.SelectPart(&rows, band.topLeft(), m_imageRect.size());
+        DrawPicture(dc);
+        dc.SelectPart(nullptr, QPoint(), QSize());
+    };
+    if (bands.size() == 1) {
+        draw(0);
+        return;
+    }
+    std::vector<int> order(bands.size());
+    std::iota(order.begin(), order.end(), 0);
+    QtConcurrent::blockingMap(order, draw);
+}
+
+std::vector<std::pair<int, CPreparedText>>* CParallaxisView::BandLabels(const CDrawingSurface& dc) {
+    for (BandSurface& band : m_bandSurfaces) {
+        if (band.dc.get() == &dc) {
+            return &band.madeLabels;
+        }
+    }
+    return nullptr;
+}
+
+void CParallaxisView::AdoptBandLabels() {
+    for (BandSurface& band : m_bandSurfaces) {
+        for (auto& [index, label] : band.madeLabels) {
+            // The entry is made or remade for the catalogue's name; the label fits it only if
+            // it was shaped from that very text.
+            if (StarNameText(index) == label.Text()) {
+                m_nameTexts[index].label = std::move(label);
+            }
+        }
+        band.madeLabels.clear();
+    }
 }
 
 void CParallaxisView::DrawPicture(CDrawingSurface& dc) {

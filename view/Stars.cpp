@@ -18,7 +18,8 @@ constexpr COLORREF kBlack = 0x000000;
 // whoever makes it restores the font and alignment found before.
 class CStarLabelWriter {
 public:
-    CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
+    CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc)
+        : m_view(view), m_dc(dc), m_bandLabels(view.BandLabels(dc)) {
         m_dc.SetBkMode(TRANSPARENT);
         // Only labels that can reach the part of the image being drawn are shaped and drawn.
         const QRect area = dc.GetDrawableArea();
@@ -67,14 +68,28 @@ private:
         return qint64(x) + 7 + characters * qint64(charReach) + m_rowReach >= m_left;
     }
 
-    // The star's name, shaped once for the name font and kept for every later pass.
+    // The star's name, shaped once for the name font and kept for every later pass. A band
+    // drawn beside others only reads the kept labels and hands in the ones it shapes.
     const CPreparedText& NameLabel(int index) {
-        const QString& text = m_view.StarNameText(index);
-        CPreparedText& label = m_view.m_nameTexts[index].label;
-        if (!m_dc.IsPrepared(label)) {
-            label = m_dc.PrepareText(text);
+        if (!m_bandLabels) {
+            const QString& text = m_view.StarNameText(index);
+            CPreparedText& label = m_view.m_nameTexts[index].label;
+            if (!m_dc.IsPrepared(label)) {
+                label = m_dc.PrepareText(text);
+            }
+            return label;
         }
-        return label;
+        const QByteArray& name = m_view.m_pDoc->GetStarName(index);
+        const auto kept = m_view.m_nameTexts.find(index);
+        if (kept != m_view.m_nameTexts.end()) {
+            const CParallaxisView::NameText& entry = kept->second;
+            if (entry.source.constData() == name.constData() &&
+                entry.source.size() == name.size() && m_dc.IsPrepared(entry.label)) {
+                return entry.label;
+            }
+        }
+        m_bandLabels->emplace_back(index, m_dc.PrepareText(QString::fromLatin1(name)));
+        return m_bandLabels->back().second;
     }
 
     void Select(Font font) {
@@ -93,6 +108,7 @@ private:
 
     CParallaxisView& m_view;
     CDrawingSurface& m_dc;
+    std::vector<std::pair<int, CPreparedText>>* m_bandLabels;
     Font m_selected = Font::None;
     int m_left = 0;
     int m_rowReach = 0;

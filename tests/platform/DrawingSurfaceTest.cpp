@@ -392,14 +392,21 @@ TEST(DrawingSurfaceText, PreparedTextDrawsAsThePlainTextAndFollowsTheFont) {
             EXPECT_EQ(prepared.image, plain.image);
         }
     }
-    // Another font, or another surface's text cache, shapes the text anew.
+    // Another font, or an image of another resolution, shapes the text anew; another surface
+    // of the same font and resolution (a band drawn on another thread) draws it as it is.
     Canvas prepared(200, 80), elsewhere(200, 80), plainLarge(200, 80), plainSmall(200, 80);
+    Canvas finer(200, 80);
+    finer.image.setDotsPerMeterX(2 * finer.image.dotsPerMeterX());
+    finer.image.setDotsPerMeterY(2 * finer.image.dotsPerMeterY());
+    finer.dc.SelectBitmap(&finer.image);
     prepared.dc.SelectFont(small);
     const CPreparedText label = prepared.dc.PrepareText(text);
     prepared.dc.SelectFont(large);
     EXPECT_FALSE(prepared.dc.IsPrepared(label));
     elsewhere.dc.SelectFont(small);
-    EXPECT_FALSE(elsewhere.dc.IsPrepared(label));
+    EXPECT_TRUE(elsewhere.dc.IsPrepared(label));
+    finer.dc.SelectFont(small);
+    EXPECT_FALSE(finer.dc.IsPrepared(label));
     plainLarge.dc.SelectFont(large);
     plainSmall.dc.SelectFont(small);
     const unsigned align = TA_LEFT | TA_BASELINE;
