@@ -319,6 +319,14 @@ public:
         std::vector<std::pair<int, CPreparedText>> madeLabels;
     };
     std::vector<BandSurface> m_bandSurfaces;
+    // The rows (logical, ends included) each star line can draw in, by eye and line, made before
+    // the bands are drawn so that a band passes over the lines it cannot meet.
+    struct LineRows {
+        double top, bottom;
+    };
+    std::vector<LineRows> m_lineRows[2];
+    bool m_lineRowsReady = false;
+    void MakeLineRows();
     // The labels made by a band drawn on `dc`, or null when `dc` draws no band.
     std::vector<std::pair<int, CPreparedText>>* BandLabels(const CDrawingSurface& dc);
     void DrawBands(const QRect& part, QImage& into);

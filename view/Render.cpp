@@ -129,6 +129,14 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
         draw(0);
         return;
     }
+    if (m_showLines) {
+        MakeLineRows();
+        m_lineRowsReady = true;
+    }
+    struct NotReady {
+        bool& ready;
+        ~NotReady() { ready = false; }
+    } notReady{m_lineRowsReady};
     std::vector<int> order(bands.size());
     std::iota(order.begin(), order.end(), 0);
     QtConcurrent::blockingMap(order, draw);

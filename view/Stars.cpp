@@ -12,6 +12,21 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 
+// Whether a star at a pixel can draw into an area: its mark and labels start no more than 7
+// pixels left of it and lie within `rows` above or below it. A part of the picture skips the
+// stars it cannot show without asking each layer.
+class StarReach {
+public:
+    StarReach(const QRect& area, int rows)
+        : m_top(qint64(area.top()) - rows),
+          m_bottom(qint64(area.top()) + area.height() + rows),
+          m_right(qint64(area.left()) + area.width() + 7) {}
+    bool Meets(int px, int py) const { return py >= m_top && py <= m_bottom && px < m_right; }
+
+private:
+    qint64 m_top, m_bottom, m_right;
+};
+
 }  // namespace
 
 // Writes the labels of many stars, selecting a font and alignment only when they change;
@@ -59,6 +74,9 @@ public:
             }
         }
     }
+
+    // How far above or below its star a label's ink can lie.
+    int RowReach() const { return m_rowReach; }
 
 private:
     enum class Font { None, Name, Coord };
@@ -123,11 +141,17 @@ void CParallaxisView::DrawStars(CDrawingSurface& dc) {
     const QFont oldFont = dc.GetFont();
     const unsigned oldAlign = dc.GetTextAlign();
     CStarLabelWriter labels(*this, dc);
+    // A mark lies within 7 pixels left and above its star and within its picture's size below.
+    int pictureReach = 8;
+    for (const QImage& picture : m_classBitmaps) {
+        pictureReach = std::max({pictureReach, picture.width() + 8, picture.height() + 8});
+    }
     RunEyePasses(*this, dc, [&](int eye, CEyePasses& passes) {
         const int n = DrawableStarCount(eye);
         const COLORREF starColor = passes.Color(eye, kWhite);
         const COLORREF nameColor = passes.Color(eye, m_nameColor);
         const COLORREF coordColor = passes.Color(eye, m_coordColor);
+        const StarReach reach(dc.GetDrawableArea(), std::max(labels.RowReach(), pictureReach));
         for (int i = 0; i < n; ++i) {
             if (!IsStarShown(i)) {
                 continue;
@@ -145,7 +169,7 @@ void CParallaxisView::DrawStars(CDrawingSurface& dc) {
             }
             int px = 0;
             int py = 0;
-            if (!ToPixel(x, &px) || !ToPixel(y, &py)) {
+            if (!ToPixel(x, &px) || !ToPixel(y, &py) || !reach.Meets(px, py)) {
                 continue;
             }
             // The labels of a star come before the next star's mark, which may cover them.
