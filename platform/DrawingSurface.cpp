@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <mutex>
@@ -976,9 +975,15 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
             m_metrics.erase(m_metrics.begin());
         }
         const bool onImage = m_image && !m_image->isNull();
+        // Metrics of a copy of the font's own: a font shared with surfaces on other threads
+        // would have its engine looked up anew on every use.
+        QFont own(m_state.font);
+        const QFont::StyleStrategy strategy = own.styleStrategy();
+        own.setStyleStrategy(strategy == QFont::PreferDefault ? QFont::PreferBitmap
+                                                              : QFont::PreferDefault);
+        own.setStyleStrategy(strategy);
         m_metrics.push_back({m_state.font,
-                             onImage ? QFontMetrics(m_state.font, m_image)
-                                     : QFontMetrics(m_state.font),
+                             onImage ? QFontMetrics(own, m_image) : QFontMetrics(own),
                              onImage ? m_image->logicalDpiY() : 0});
         found = &m_metrics.back();
     }

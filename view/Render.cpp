@@ -2,6 +2,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <numeric>
 
@@ -114,7 +115,12 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
     }
     uchar* const pixels = into.bits();
     const qsizetype stride = into.bytesPerLine();
+    // The hand-over to the band threads and back in the language's own terms as well, so that
+    // checking tools see it.
+    std::atomic<bool> ready{false};
+    std::vector<std::atomic<bool>> done(bands.size());
     const auto draw = [&](int index) {
+        [[maybe_unused]] const bool started = ready.load(std::memory_order_acquire);
         const QRect& band = bands[index];
         uchar* first = pixels + qsizetype(band.top() - part.top()) * stride +
                        qsizetype(band.left() - part.left()) * 4;
@@ -124,6 +130,7 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
         dc.SelectPart(&rows, band.topLeft(), m_imageRect.size());
         DrawPicture(dc);
         dc.SelectPart(nullptr, QPoint(), QSize());
+        done[index].store(true, std::memory_order_release);
     };
     if (bands.size() == 1) {
         draw(0);
@@ -139,7 +146,11 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
     } notReady{m_lineRowsReady};
     std::vector<int> order(bands.size());
     std::iota(order.begin(), order.end(), 0);
+    ready.store(true, std::memory_order_release);
     QtConcurrent::blockingMap(order, draw);
+    for (const std::atomic<bool>& band : done) {
+        [[maybe_unused]] const bool drawn = band.load(std::memory_order_acquire);
+    }
 }
 
 std::vector<std::pair<int, CPreparedText>>* CParallaxisView::BandLabels(const CDrawingSurface& dc) {
