@@ -982,8 +982,7 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
         own.setStyleStrategy(strategy == QFont::PreferDefault ? QFont::PreferBitmap
                                                               : QFont::PreferDefault);
         own.setStyleStrategy(strategy);
-        m_metrics.push_back({m_state.font,
-                             onImage ? QFontMetrics(own, m_image) : QFontMetrics(own),
+        m_metrics.push_back({m_state.font, onImage ? QFontMetrics(own, m_image) : QFontMetrics(own),
                              onImage ? m_image->logicalDpiY() : 0});
         found = &m_metrics.back();
     }

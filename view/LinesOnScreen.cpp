@@ -40,7 +40,8 @@ void CParallaxisView::DrawStarLines(CDrawingSurface& dc) {
         const double areaTop = area.top();
         const double areaBottom = area.top() + area.height() - 1.0;
         for (std::size_t k = 0; k < m_lineSet.size(); ++k) {
-            if (band && (m_lineRows[eye][k].bottom < areaTop || m_lineRows[eye][k].top > areaBottom)) {
+            if (band &&
+                (m_lineRows[eye][k].bottom < areaTop || m_lineRows[eye][k].top > areaBottom)) {
                 continue;
             }
             const CStarLine& line = m_lineSet[k];
