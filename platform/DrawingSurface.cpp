@@ -813,6 +813,9 @@ struct CDrawingSurface::TextCache {
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
     QImage scratch;
+    std::unique_ptr<QPainter> painter;  // on scratch while it is kept
+    std::uint64_t painterSerial = 0;
+    const QFont* painterFont = nullptr;
     QFont drawFont;  // the font last drawn with, without antialiasing
     std::uint64_t drawSerial = 0;
     // Small masks are carved from shared blocks in the order they are made, so that labels
@@ -893,23 +896,31 @@ struct CDrawingSurface::TextCache {
         const int w = std::min(mask.advance, kMaxAdvance) + 2 * mx;
         const int h = cellHeight + 2 * my;
         if (scratch.width() < w || scratch.height() < h) {
-            scratch = QImage(std::max(w, scratch.width()), std::max(h, scratch.height()),
-                             QImage::Format_RGB32);
+            painter.reset();
+            scratch = QImage(std::max({w, scratch.width(), 256}),
+                             std::max({h, scratch.height(), 64}), QImage::Format_RGB32);
         }
-        for (int y = 0; y < h; ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(scratch.scanLine(y));
-            std::fill(line, line + w, 0xff000000u);
-        }
-        {
-            QPainter painter(&scratch);
-            painter.setClipRect(0, 0, w, h);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(QPoint(mx, my + ascent), text);
-        }
-        const auto* origin = reinterpret_cast<const std::uint32_t*>(scratch.constBits());
+        auto* const scratchBits = reinterpret_cast<std::uint32_t*>(scratch.bits());
         const qsizetype pitch = scratch.bytesPerLine() / 4;
+        for (int y = 0; y < h; ++y) {
+            std::fill(scratchBits + y * pitch, scratchBits + y * pitch + w, 0xff000000u);
+        }
+        // One painter stays on the scratch image: beginning one per text costs more than the
+        // text does.
+        if (!painter) {
+            painter = std::make_unique<QPainter>(&scratch);
+            painter->setRenderHint(QPainter::TextAntialiasing, false);
+            painter->setPen(Qt::white);
+            painterSerial = 0;
+        }
+        if (painterSerial != drawSerial || painterFont != &font) {
+            painter->setFont(font);
+            painterSerial = drawSerial;
+            painterFont = &font;
+        }
+        painter->setClipRect(0, 0, w, h);
+        painter->drawText(QPoint(mx, my + ascent), text);
+        const std::uint32_t* origin = scratchBits;
         const auto inked = [&](int x, int y) { return (origin[y * pitch + x] & 0xff) > 127; };
         // The ink box first, then the bits of just that box.
         int firstRow = h, lastRow = -1, firstColumn = w, lastColumn = -1;
