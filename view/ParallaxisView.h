@@ -330,6 +330,13 @@ public:
     // The labels made by a band drawn on `dc`, or null when `dc` draws no band.
     std::vector<std::pair<int, CPreparedText>>* BandLabels(const CDrawingSurface& dc);
     void DrawBands(const QRect& part, QImage& into);
+    void PrepareNameLabels(const QRect& part, int threads);
+    // Stars whose name the part may show and whose kept label is not shaped for `dc`'s font.
+    std::vector<int> NamesToShape(const QRect& part, const CDrawingSurface& dc) const;
+    // Where star `index` lies on the image for an eye (logical coordinates).
+    void StarScreenPoint(int eye, int index, double& x, double& y) const;
+    // The viewport origin the layers draw with.
+    QPoint PictureOrigin() const;
     void AdoptBandLabels();
 
     // Links.

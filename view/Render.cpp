@@ -104,6 +104,26 @@ std::vector<QRect> SplitIntoBands(const QRect& part) {
     return bands;
 }
 
+// Runs work(0) .. work(count - 1) at once on the thread pool and the calling thread. The
+// hand-over to the threads and back is also made in the language's own terms, so that checking
+// tools see it.
+template <class Work>
+void RunAtOnce(int count, const Work& work) {
+    std::atomic<bool> ready{false};
+    std::vector<std::atomic<bool>> done(static_cast<std::size_t>(count));
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    ready.store(true, std::memory_order_release);
+    QtConcurrent::blockingMap(order, [&](int index) {
+        [[maybe_unused]] const bool started = ready.load(std::memory_order_acquire);
+        work(index);
+        done[index].store(true, std::memory_order_release);
+    });
+    for (const std::atomic<bool>& one : done) {
+        [[maybe_unused]] const bool finished = one.load(std::memory_order_acquire);
+    }
+}
+
 }  // namespace
 
 // The bands of the part are drawn at once, each by the same layers into its own rows of `into`
@@ -115,12 +135,7 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
     }
     uchar* const pixels = into.bits();
     const qsizetype stride = into.bytesPerLine();
-    // The hand-over to the band threads and back in the language's own terms as well, so that
-    // checking tools see it.
-    std::atomic<bool> ready{false};
-    std::vector<std::atomic<bool>> done(bands.size());
     const auto draw = [&](int index) {
-        [[maybe_unused]] const bool started = ready.load(std::memory_order_acquire);
         const QRect& band = bands[index];
         uchar* first = pixels + qsizetype(band.top() - part.top()) * stride +
                        qsizetype(band.left() - part.left()) * 4;
@@ -130,7 +145,6 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
         dc.SelectPart(&rows, band.topLeft(), m_imageRect.size());
         DrawPicture(dc);
         dc.SelectPart(nullptr, QPoint(), QSize());
-        done[index].store(true, std::memory_order_release);
     };
     if (bands.size() == 1) {
         draw(0);
@@ -144,13 +158,41 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
         bool& ready;
         ~NotReady() { ready = false; }
     } notReady{m_lineRowsReady};
-    std::vector<int> order(bands.size());
-    std::iota(order.begin(), order.end(), 0);
-    ready.store(true, std::memory_order_release);
-    QtConcurrent::blockingMap(order, draw);
-    for (const std::atomic<bool>& band : done) {
-        [[maybe_unused]] const bool drawn = band.load(std::memory_order_acquire);
+    PrepareNameLabels(part, static_cast<int>(bands.size()));
+    RunAtOnce(static_cast<int>(bands.size()), draw);
+}
+
+// The names the part can show that are not shaped yet are shaped before the bands are drawn,
+// shared out among the threads, so that no two bands shape the same name.
+void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
+    if (!m_showNames || !m_pDoc) {
+        return;
     }
+    QImage like(1, 1, QImage::Format_RGB32);  // the resolution the bands draw at
+    CDrawingSurface& probe = *m_bandSurfaces[0].dc;
+    probe.ResetState();
+    probe.SelectBitmap(&like);
+    probe.SelectFont(*m_pNameFont);
+    const std::vector<int> wanted = NamesToShape(part, probe);
+    probe.SelectBitmap(nullptr);
+    if (wanted.empty()) {
+        return;
+    }
+    const int count = std::min<int>(threads, static_cast<int>(wanted.size()));
+    RunAtOnce(count, [&](int index) {
+        QImage image(1, 1, QImage::Format_RGB32);
+        CDrawingSurface& dc = *m_bandSurfaces[index].dc;
+        dc.ResetState();
+        dc.SelectBitmap(&image);
+        dc.SelectFont(*m_pNameFont);
+        auto& made = m_bandSurfaces[index].madeLabels;
+        for (std::size_t i = index; i < wanted.size(); i += count) {
+            made.emplace_back(wanted[i],
+                              dc.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(wanted[i]))));
+        }
+        dc.SelectBitmap(nullptr);
+    });
+    AdoptBandLabels();
 }
 
 std::vector<std::pair<int, CPreparedText>>* CParallaxisView::BandLabels(const CDrawingSurface& dc) {
@@ -188,16 +230,8 @@ void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
     const bool pair = m_viewMode == kCrossEyed || m_viewMode == kWideEyed;
     QPoint oldOrigin;
     if (flat) {
-        const double s = m_scale[m_scaleIndex];
-        const int t = m_coordType;
-        const double cx = (m_axisEnd[0][0][t].x + m_axisEnd[0][1][t].x) / 2.0 * s;
-        const double cy = (m_axisEnd[1][0][t].y + m_axisEnd[1][1][t].y) / 2.0 * s;
         oldOrigin = dc.GetViewportOrg();
-        int dx = 0;
-        int dy = 0;
-        ToPixel(cx, &dx);
-        ToPixel(cy, &dy);
-        dc.SetViewportOrg(oldOrigin.x() - dx, oldOrigin.y() + dy);
+        dc.SetViewportOrg(oldOrigin + PictureOrigin());
     }
 
     if (pair) {
@@ -232,6 +266,22 @@ void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
     if (flat) {
         dc.SetViewportOrg(oldOrigin);
     }
+}
+
+QPoint CParallaxisView::PictureOrigin() const {
+    if (m_viewMode != kFlat) {
+        return {};
+    }
+    // The flat map is centred on the middle of its axes.
+    const double s = m_scale[m_scaleIndex];
+    const int t = m_coordType;
+    const double cx = (m_axisEnd[0][0][t].x + m_axisEnd[0][1][t].x) / 2.0 * s;
+    const double cy = (m_axisEnd[1][0][t].y + m_axisEnd[1][1][t].y) / 2.0 * s;
+    int dx = 0;
+    int dy = 0;
+    ToPixel(cx, &dx);
+    ToPixel(cy, &dy);
+    return QPoint(-dx, dy);
 }
 
 void CParallaxisView::DrawLine(CDrawingSurface& dc, double x0, double y0, double x1, double y1,

@@ -158,15 +158,7 @@ void CParallaxisView::DrawStars(CDrawingSurface& dc) {
             }
             double x = 0.0;
             double y = 0.0;
-            if (m_viewMode == kFlat) {
-                const Vector3& p = m_pDoc->GetStarPosition(i, m_coordType);
-                x = ToScreenX(p.x - m_origin.x, 0);
-                y = ToScreenY(p.y - m_origin.y);
-            } else {
-                const ProjectedPoint& p = m_projectedStars[eye][i];
-                x = ToScreenX(p.x, eye);
-                y = ToScreenY(p.y);
-            }
+            StarScreenPoint(eye, i, x, y);
             int px = 0;
             int py = 0;
             if (!ToPixel(x, &px) || !ToPixel(y, &py) || !reach.Meets(px, py)) {
@@ -252,4 +244,51 @@ const QString& CParallaxisView::StarNameText(int index) {
         entry.label = {};
     }
     return entry.text;
+}
+
+void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {
+    if (m_viewMode == kFlat) {
+        const Vector3& p = m_pDoc->GetStarPosition(index, m_coordType);
+        x = ToScreenX(p.x - m_origin.x, 0);
+        y = ToScreenY(p.y - m_origin.y);
+    } else {
+        const ProjectedPoint& p = m_projectedStars[eye][index];
+        x = ToScreenX(p.x, eye);
+        y = ToScreenY(p.y);
+    }
+}
+
+std::vector<int> CParallaxisView::NamesToShape(const QRect& part, const CDrawingSurface& dc) const {
+    const QFontMetrics name(*m_pNameFont);
+    const QFontMetrics coord(*m_pCoordFont);
+    const StarReach reach(part.translated(-PictureOrigin()),
+                          2 * std::max(name.height(), coord.height()) + 8);
+    std::vector<bool> seen(static_cast<std::size_t>(m_pDoc->GetStarCount()));
+    std::vector<int> wanted;
+    for (int eye = 0; eye < (m_viewMode == kFlat ? 1 : 2); ++eye) {
+        const int n = DrawableStarCount(eye);
+        for (int i = 0; i < n; ++i) {
+            if (seen[i] || !IsStarShown(i)) {
+                continue;
+            }
+            double x = 0.0;
+            double y = 0.0;
+            StarScreenPoint(eye, i, x, y);
+            int px = 0;
+            int py = 0;
+            if (!ToPixel(x, &px) || !ToPixel(y, &py) || !reach.Meets(px, py)) {
+                continue;
+            }
+            seen[i] = true;
+            const QByteArray& source = m_pDoc->GetStarName(i);
+            const auto kept = m_nameTexts.find(i);
+            if (kept != m_nameTexts.end() &&
+                kept->second.source.constData() == source.constData() &&
+                kept->second.source.size() == source.size() && dc.IsPrepared(kept->second.label)) {
+                continue;
+            }
+            wanted.push_back(i);
+        }
+    }
+    return wanted;
 }
