@@ -87,8 +87,8 @@ namespace {
 
 // Each band runs every layer over all stars, so bands are no thinner than what pays for that;
 // a few per thread even out bands that hold more stars than others.
-constexpr int kLeastBandRows = 32;
-constexpr int kBandsPerThread = 2;
+constexpr int kLeastBandRows = 96;
+constexpr int kBandsPerThread = 1;
 
 std::vector<QRect> SplitIntoBands(const QRect& part) {
     const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
