@@ -85,15 +85,13 @@ bool CParallaxisView::RenderImagePart(const QRect& area, QImage& into) {
 
 namespace {
 
-// Each band runs every layer over all stars, so bands are no thinner than what pays for that;
-// a few per thread even out bands that hold more stars than others.
+// Each band passes over every star and line, and a label near a band's edge is stamped by
+// both bands it reaches, so bands are few (one per thread) and no thinner than what pays.
 constexpr int kLeastBandRows = 96;
-constexpr int kBandsPerThread = 1;
 
 std::vector<QRect> SplitIntoBands(const QRect& part) {
     const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    const int count =
-        std::clamp(part.height() / kLeastBandRows, 1, threads > 1 ? threads * kBandsPerThread : 1);
+    const int count = std::clamp(part.height() / kLeastBandRows, 1, threads);
     std::vector<QRect> bands;
     bands.reserve(count);
     for (int i = 0; i < count; ++i) {
