@@ -1,9 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
+#include <QSettings>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -183,5 +189,80 @@ void BM_SurfaceFirstLabels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SurfaceFirstLabels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// n named stars spread over what a 1440 x 810 window shows in the anaglyph mode.
+struct AnaglyphWindowScene {
+    CParallaxisDoc doc;
+    std::unique_ptr<CParallaxisView> view;
+    QImage window{1440, 810, QImage::Format_ARGB32_Premultiplied};
+
+    explicit AnaglyphWindowScene(int n) {
+        QSettings("Larkspire", "Parallaxis").clear();
+        std::mt19937 random(2024);
+        std::uniform_real_distribution<double> x(-7.0, 7.0), y(-4.0, 4.0), z(-3.0, 3.0);
+        char name[16];
+        for (int i = 0; i < n; ++i) {
+            CStarRecord star;
+            std::snprintf(name, sizeof name, "HIP %06d", i);
+            star.m_strName = name;
+            star.m_position[0] = star.m_position[1] = Vector3{x(random), y(random), z(random)};
+            star.m_class = static_cast<short>(i % 8);
+            doc.InsertStarSorted(star);
+        }
+        for (int t = 0; t < 2; ++t) {
+            doc.m_planeCorner[0][0][t] = {-7, 4, 0};
+            doc.m_planeCorner[0][1][t] = {7, 4, 0};
+            doc.m_planeCorner[0][2][t] = {7, -4, 0};
+            doc.m_planeCorner[0][3][t] = {-7, -4, 0};
+            doc.m_planeExtent[t] = QSize(14, 8);
+        }
+        view = std::make_unique<CParallaxisView>();
+        view->SetDocument(&doc);
+        view->m_pDoc = &doc;
+        view->m_viewMode = kAnaglyph;
+        view->m_scaleIndex = 0;
+        view->m_showNames = 1;
+        view->viewport()->resize(window.size());
+        view->ComputeAxisEnds();
+        view->RecomputeProjection();
+        view->m_memDC = std::make_unique<CDrawingSurface>();
+        view->m_memDCReady = 1;
+        view->CreateOffscreenBitmap(window.width(), window.height());
+    }
+
+    void Paint() {
+        QPainter painter(&window);
+        view->OnDraw(&painter, window.rect());
+    }
+};
+
+// A render and paint of the whole window after the azimuth moved. Arguments: stars; 1 when the
+// labels are shaped for the first time (a mode's first picture), 0 when kept from the last one.
+void BM_SurfaceAnaglyphWindowPaint(benchmark::State& state) {
+    AnaglyphWindowScene scene(static_cast<int>(state.range(0)));
+    const bool firstTime = state.range(1) != 0;
+    scene.Paint();
+    for (auto _ : state) {
+        if (firstTime) {
+            state.PauseTiming();
+            scene.view->m_nameTexts.clear();
+            scene.view->m_memDC = std::make_unique<CDrawingSurface>();
+            scene.view->m_bandSurfaces.clear();
+            state.ResumeTiming();
+        }
+        scene.view->m_azimuth += 0.01;
+        scene.view->RecomputeProjection();
+        scene.view->RenderImage();
+        scene.Paint();
+    }
+}
+BENCHMARK(BM_SurfaceAnaglyphWindowPaint)
+    ->ArgsProduct({{32767, 81440}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -757,9 +757,30 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
 
 namespace {
 
-// Serials are unique across surfaces and cache generations, so a prepared text can only match
-// the very font it was shaped for.
-std::atomic<std::uint64_t> g_nextFontSerial{1};
+// One serial per font and resolution for every surface, so that a text prepared on one surface
+// (a part drawn on another thread) counts as prepared on all of them; a serial is never given
+// to another font, so a prepared text can only match the very font it was shaped for.
+std::uint64_t SharedFontSerial(const QFont& font, int dpi) {
+    struct Known {
+        QFont font;
+        int dpi;
+        std::uint64_t serial;
+    };
+    static std::mutex mutex;
+    static auto* known = new std::vector<Known>;  // never freed: fonts outlive no application
+    static std::uint64_t next = 1;
+    const std::lock_guard lock(mutex);
+    for (const Known& k : *known) {
+        if (k.dpi == dpi && k.font == font) {
+            return k.serial;
+        }
+    }
+    if (known->size() >= 256) {
+        known->clear();  // texts prepared for the fonts dropped are shaped again
+    }
+    known->push_back({font, dpi, next++});
+    return known->back().serial;
+}
 
 }  // namespace
 
@@ -780,6 +801,7 @@ struct CDrawingSurface::TextCache {
     };
     struct Font {
         QFont font;
+        int dpi;
         std::uint64_t serial;
     };
 
@@ -791,6 +813,9 @@ struct CDrawingSurface::TextCache {
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
     QImage scratch;
+    std::unique_ptr<QPainter> painter;  // on scratch while it is kept
+    std::uint64_t painterSerial = 0;
+    const QFont* painterFont = nullptr;
     QFont drawFont;  // the font last drawn with, without antialiasing
     std::uint64_t drawSerial = 0;
     // Small masks are carved from shared blocks in the order they are made, so that labels
@@ -818,16 +843,16 @@ struct CDrawingSurface::TextCache {
         bytes = 0;
     }
 
-    std::uint64_t FontSerial(const QFont& font) {
+    std::uint64_t FontSerial(const QFont& font, int dpi) {
         for (const Font& f : fonts) {
-            if (f.font == font) {
+            if (f.dpi == dpi && f.font == font) {
                 return f.serial;
             }
         }
         if (fonts.size() >= kMaxFonts) {
             Clear();
         }
-        fonts.push_back({font, g_nextFontSerial.fetch_add(1, std::memory_order_relaxed)});
+        fonts.push_back({font, dpi, SharedFontSerial(font, dpi)});
         return fonts.back().serial;
     }
 
@@ -871,23 +896,31 @@ struct CDrawingSurface::TextCache {
         const int w = std::min(mask.advance, kMaxAdvance) + 2 * mx;
         const int h = cellHeight + 2 * my;
         if (scratch.width() < w || scratch.height() < h) {
-            scratch = QImage(std::max(w, scratch.width()), std::max(h, scratch.height()),
-                             QImage::Format_RGB32);
+            painter.reset();
+            scratch = QImage(std::max({w, scratch.width(), 256}),
+                             std::max({h, scratch.height(), 64}), QImage::Format_RGB32);
         }
-        for (int y = 0; y < h; ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(scratch.scanLine(y));
-            std::fill(line, line + w, 0xff000000u);
-        }
-        {
-            QPainter painter(&scratch);
-            painter.setClipRect(0, 0, w, h);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(QPoint(mx, my + ascent), text);
-        }
-        const auto* origin = reinterpret_cast<const std::uint32_t*>(scratch.constBits());
+        auto* const scratchBits = reinterpret_cast<std::uint32_t*>(scratch.bits());
         const qsizetype pitch = scratch.bytesPerLine() / 4;
+        for (int y = 0; y < h; ++y) {
+            std::fill(scratchBits + y * pitch, scratchBits + y * pitch + w, 0xff000000u);
+        }
+        // One painter stays on the scratch image: beginning one per text costs more than the
+        // text does.
+        if (!painter) {
+            painter = std::make_unique<QPainter>(&scratch);
+            painter->setRenderHint(QPainter::TextAntialiasing, false);
+            painter->setPen(Qt::white);
+            painterSerial = 0;
+        }
+        if (painterSerial != drawSerial || painterFont != &font) {
+            painter->setFont(font);
+            painterSerial = drawSerial;
+            painterFont = &font;
+        }
+        painter->setClipRect(0, 0, w, h);
+        painter->drawText(QPoint(mx, my + ascent), text);
+        const std::uint32_t* origin = scratchBits;
         const auto inked = [&](int x, int y) { return (origin[y * pitch + x] & 0xff) > 127; };
         // The ink box first, then the bits of just that box.
         int firstRow = h, lastRow = -1, firstColumn = w, lastColumn = -1;
@@ -941,23 +974,31 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
     if (!m_text) {
         m_text = std::make_unique<TextCache>();
     }
-    const QFontMetrics* metrics = nullptr;
+    const FontMetricsEntry* found = nullptr;
     for (const FontMetricsEntry& entry : m_metrics) {
         if (entry.font == m_state.font) {
-            metrics = &entry.metrics;
+            found = &entry;
             break;
         }
     }
-    if (!metrics) {
+    if (!found) {
         if (m_metrics.size() >= 4) {
             m_metrics.erase(m_metrics.begin());
         }
         const bool onImage = m_image && !m_image->isNull();
-        m_metrics.push_back({m_state.font, onImage ? QFontMetrics(m_state.font, m_image)
-                                                   : QFontMetrics(m_state.font)});
-        metrics = &m_metrics.back().metrics;
+        // Metrics of a copy of the font's own: a font shared with surfaces on other threads
+        // would have its engine looked up anew on every use.
+        QFont own(m_state.font);
+        const QFont::StyleStrategy strategy = own.styleStrategy();
+        own.setStyleStrategy(strategy == QFont::PreferDefault ? QFont::PreferBitmap
+                                                              : QFont::PreferDefault);
+        own.setStyleStrategy(strategy);
+        m_metrics.push_back({m_state.font, onImage ? QFontMetrics(own, m_image) : QFontMetrics(own),
+                             onImage ? m_image->logicalDpiY() : 0});
+        found = &m_metrics.back();
     }
-    m_font.serial = m_text->FontSerial(m_state.font);
+    const QFontMetrics* metrics = &found->metrics;
+    m_font.serial = m_text->FontSerial(m_state.font, found->dpi);
     m_font.metrics = metrics;
     m_font.ascent = metrics->ascent();
     m_font.descent = metrics->descent();

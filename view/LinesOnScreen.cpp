@@ -1,4 +1,8 @@
+#include <QFontMetrics>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -28,11 +32,20 @@ void CParallaxisView::DrawStarLines(CDrawingSurface& dc) {
         }
     };
 
+    const bool band = m_lineRowsReady && BandLabels(dc);
     RunEyePasses(*this, dc, [&](int eye, CEyePasses& passes) {
         // A line naming a star that is not loaded (a view file saved with another list) is
         // skipped; it stays in the set.
         const int n = DrawableStarCount(eye);
-        for (const CStarLine& line : m_lineSet) {
+        const QRect area = dc.GetDrawableArea();
+        const double areaTop = area.top();
+        const double areaBottom = area.top() + area.height() - 1.0;
+        for (std::size_t k = 0; k < m_lineSet.size(); ++k) {
+            if (band &&
+                (m_lineRows[eye][k].bottom < areaTop || m_lineRows[eye][k].top > areaBottom)) {
+                continue;
+            }
+            const CStarLine& line = m_lineSet[k];
             const int a = line.m_fromStar;
             const int b = line.m_toStar;
             if (a < 0 || a >= n || b < 0 || b >= n) {
@@ -70,4 +83,47 @@ void CParallaxisView::DrawStarLines(CDrawingSurface& dc) {
     dc.SetTextColor(kBlack);
     dc.SelectFont(oldFont);
     dc.SetTextAlign(oldAlign);
+}
+
+void CParallaxisView::MakeLineRows() {
+    const bool flat = m_viewMode == kFlat;
+    // A length is written about its line's middle; no ink of it lies farther than this.
+    const int labelReach = m_labelLineLength ? 2 * QFontMetrics(*m_pCoordFont).height() + 8 : 0;
+    // Ends are truncated, so a line's pixels lie within a row of them.
+    const double reach = 2.0 + labelReach;
+    for (int eye = 0; eye < (flat ? 1 : 2); ++eye) {
+        std::vector<LineRows>& rows = m_lineRows[eye];
+        rows.assign(m_lineSet.size(), {0.0, -1.0});
+        const int n = DrawableStarCount(eye);
+        for (std::size_t k = 0; k < m_lineSet.size(); ++k) {
+            const int a = m_lineSet[k].m_fromStar;
+            const int b = m_lineSet[k].m_toStar;
+            if (a < 0 || a >= n || b < 0 || b >= n) {
+                continue;
+            }
+            double top = std::numeric_limits<double>::infinity();
+            double bottom = -top;
+            bool numbers = true;
+            const auto span = [&](double y) {
+                numbers = numbers && !std::isnan(y);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            };
+            if (flat) {
+                span(ToScreenY(m_pDoc->GetStarPosition(a, m_coordType).y - m_origin.y));
+                span(ToScreenY(m_pDoc->GetStarPosition(b, m_coordType).y - m_origin.y));
+            } else {
+                span(ToScreenY(m_projectedStars[eye][a].y));
+                span(ToScreenY(m_projectedStars[eye][b].y));
+                if (m_showLineShadow) {
+                    span(ToScreenY(m_projectedFeet[eye][a].y));
+                    span(ToScreenY(m_projectedFeet[eye][b].y));
+                }
+            }
+            // What is not a number is left to the layer itself, in every band.
+            rows[k] = numbers ? LineRows{top - reach, bottom + reach}
+                              : LineRows{-std::numeric_limits<double>::infinity(),
+                                         std::numeric_limits<double>::infinity()};
+        }
+    }
 }

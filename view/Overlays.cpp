@@ -14,7 +14,10 @@ const char* const kAxisLabels[3][2] = {{"+X", "-X"}, {"+Y", "-Y"}, {"+Z", "-Z"}}
 // The twins differ only in what the mode's eye passes do: clipped halves in the pair modes,
 // the mask pen and the eye colours in the anaglyph mode.
 void CParallaxisView::DrawPlaneOverlaysPair(CDrawingSurface& dc) {
-    m_pDoc = GetDocument();
+    // Written only when it changes: bands of one picture run this at once.
+    if (m_pDoc != GetDocument()) {
+        m_pDoc = GetDocument();
+    }
     const COLORREF planeColors[3] = {m_planeXYColor, m_planeXZColor, m_planeYZColor};
     const int planeShown[3] = {m_showXYPlane, m_showXZPlane, m_showYZPlane};
 

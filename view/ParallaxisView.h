@@ -317,6 +317,33 @@ public:
     };
     // Only the stars whose labels were drawn have one.
     std::unordered_map<int, NameText> m_nameTexts;
+    // Surfaces the bands of a part are drawn on at once, one per band, kept for their text
+    // caches; while they draw, the scene is only read, and the name labels each band shapes are
+    // collected with it and taken into m_nameTexts after all are done.
+    struct BandSurface {
+        std::unique_ptr<CDrawingSurface> dc;
+        std::vector<std::pair<int, CPreparedText>> madeLabels;
+    };
+    std::vector<BandSurface> m_bandSurfaces;
+    // The rows (logical, ends included) each star line can draw in, by eye and line, made before
+    // the bands are drawn so that a band passes over the lines it cannot meet.
+    struct LineRows {
+        double top, bottom;
+    };
+    std::vector<LineRows> m_lineRows[2];
+    bool m_lineRowsReady = false;
+    void MakeLineRows();
+    // The labels made by a band drawn on `dc`, or null when `dc` draws no band.
+    std::vector<std::pair<int, CPreparedText>>* BandLabels(const CDrawingSurface& dc);
+    void DrawBands(const QRect& part, QImage& into);
+    void PrepareNameLabels(const QRect& part, int threads);
+    // Stars whose name the part may show and whose kept label is not shaped for `dc`'s font.
+    std::vector<int> NamesToShape(const QRect& part, const CDrawingSurface& dc) const;
+    // Where star `index` lies on the image for an eye (logical coordinates).
+    void StarScreenPoint(int eye, int index, double& x, double& y) const;
+    // The viewport origin the layers draw with.
+    QPoint PictureOrigin() const;
+    void AdoptBandLabels();
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

@@ -1,10 +1,12 @@
 #include <QImage>
+#include <QThreadPool>
 #include <algorithm>
 #include <cassert>
 #include <new>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
+#include "platform/RunAtOnce.h"
 #include "view/EyePass.h"
 #include "view/ParallaxisView.h"
 
@@ -77,25 +79,128 @@ bool CParallaxisView::RenderImagePart(const QRect& area, QImage& into) {
         into = std::move(made);
     }
     m_pDoc = GetDocument();
-    CDrawingSurface& dc = *m_memDC;
-    // Every part starts from the state of a new surface, so no part depends on what the one
-    // before it left; the caller's state and selection come back afterwards.
-    const int saved = dc.SaveDC();
-    const QPoint partOrigin = dc.PartOrigin();
-    const QSize pictureSize = dc.PictureSize();
-    dc.ResetState();
-    QImage* previous = dc.SelectPart(&into, part.topLeft(), m_imageRect.size());
     SwapRenderedGeometry();
     struct SwapBack {
         CParallaxisView& view;
         ~SwapBack() { view.SwapRenderedGeometry(); }
     } swapBack{*this};
-    DrawPicture(dc);
-    dc.SelectPart(previous, partOrigin, pictureSize);
-    dc.RestoreDC(saved);
+    DrawBands(part, into);
+    AdoptBandLabels();
     ++m_renderedParts;
     m_renderedPixels += qint64(part.width()) * part.height();
     return true;
+}
+
+namespace {
+
+// Each band passes over every star and line, and a label near a band's edge is stamped by
+// both bands it reaches, so bands are few (one per thread) and no thinner than what pays.
+constexpr int kLeastBandRows = 96;
+
+std::vector<QRect> SplitIntoBands(const QRect& part) {
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const int count = std::clamp(part.height() / kLeastBandRows, 1, threads);
+    std::vector<QRect> bands;
+    bands.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int top = part.top() + int(qint64(part.height()) * i / count);
+        const int bottom = part.top() + int(qint64(part.height()) * (i + 1) / count);
+        bands.emplace_back(part.left(), top, part.width(), bottom - top);
+    }
+    return bands;
+}
+
+}  // namespace
+
+// The bands of the part are drawn at once, each by the same layers into its own rows of `into`
+// on a surface of its own, so the picture is the one a single pass would make.
+void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
+    const std::vector<QRect> bands = SplitIntoBands(part);
+    while (m_bandSurfaces.size() < bands.size()) {
+        m_bandSurfaces.push_back({std::make_unique<CDrawingSurface>(), {}});
+    }
+    uchar* const pixels = into.bits();
+    const qsizetype stride = into.bytesPerLine();
+    const auto draw = [&](int index) {
+        const QRect& band = bands[index];
+        uchar* first = pixels + qsizetype(band.top() - part.top()) * stride +
+                       qsizetype(band.left() - part.left()) * 4;
+        QImage rows(first, band.width(), band.height(), stride, QImage::Format_RGB32);
+        CDrawingSurface& dc = *m_bandSurfaces[index].dc;
+        dc.ResetState();
+        dc.SelectPart(&rows, band.topLeft(), m_imageRect.size());
+        DrawPicture(dc);
+        dc.SelectPart(nullptr, QPoint(), QSize());
+    };
+    if (bands.size() == 1) {
+        draw(0);
+        return;
+    }
+    if (m_showLines) {
+        MakeLineRows();
+        m_lineRowsReady = true;
+    }
+    struct NotReady {
+        bool& ready;
+        ~NotReady() { ready = false; }
+    } notReady{m_lineRowsReady};
+    PrepareNameLabels(part, static_cast<int>(bands.size()));
+    px::RunAtOnce(static_cast<int>(bands.size()), draw);
+}
+
+// The names the part can show that are not shaped yet are shaped before the bands are drawn,
+// shared out among the threads, so that no two bands shape the same name.
+void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
+    if (!m_showNames || !m_pDoc) {
+        return;
+    }
+    QImage like(1, 1, QImage::Format_RGB32);  // the resolution the bands draw at
+    CDrawingSurface& probe = *m_bandSurfaces[0].dc;
+    probe.ResetState();
+    probe.SelectBitmap(&like);
+    probe.SelectFont(*m_pNameFont);
+    const std::vector<int> wanted = NamesToShape(part, probe);
+    probe.SelectBitmap(nullptr);
+    if (wanted.empty()) {
+        return;
+    }
+    const int count = std::min<int>(threads, static_cast<int>(wanted.size()));
+    px::RunAtOnce(count, [&](int index) {
+        QImage image(1, 1, QImage::Format_RGB32);
+        CDrawingSurface& dc = *m_bandSurfaces[index].dc;
+        dc.ResetState();
+        dc.SelectBitmap(&image);
+        dc.SelectFont(*m_pNameFont);
+        auto& made = m_bandSurfaces[index].madeLabels;
+        for (std::size_t i = index; i < wanted.size(); i += count) {
+            made.emplace_back(wanted[i],
+                              dc.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(wanted[i]))));
+        }
+        dc.SelectBitmap(nullptr);
+    });
+    AdoptBandLabels();
+}
+
+std::vector<std::pair<int, CPreparedText>>* CParallaxisView::BandLabels(const CDrawingSurface& dc) {
+    for (BandSurface& band : m_bandSurfaces) {
+        if (band.dc.get() == &dc) {
+            return &band.madeLabels;
+        }
+    }
+    return nullptr;
+}
+
+void CParallaxisView::AdoptBandLabels() {
+    for (BandSurface& band : m_bandSurfaces) {
+        for (auto& [index, label] : band.madeLabels) {
+            // The entry is made or remade for the catalogue's name; the label fits it only if
+            // it was shaped from that very text.
+            if (StarNameText(index) == label.Text()) {
+                m_nameTexts[index].label = std::move(label);
+            }
+        }
+        band.madeLabels.clear();
+    }
 }
 
 void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
@@ -111,16 +216,8 @@ void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
     const bool pair = m_viewMode == kCrossEyed || m_viewMode == kWideEyed;
     QPoint oldOrigin;
     if (flat) {
-        const double s = m_scale[m_scaleIndex];
-        const int t = m_coordType;
-        const double cx = (m_axisEnd[0][0][t].x + m_axisEnd[0][1][t].x) / 2.0 * s;
-        const double cy = (m_axisEnd[1][0][t].y + m_axisEnd[1][1][t].y) / 2.0 * s;
         oldOrigin = dc.GetViewportOrg();
-        int dx = 0;
-        int dy = 0;
-        ToPixel(cx, &dx);
-        ToPixel(cy, &dy);
-        dc.SetViewportOrg(oldOrigin.x() - dx, oldOrigin.y() + dy);
+        dc.SetViewportOrg(oldOrigin + PictureOrigin());
     }
 
     if (pair) {
@@ -155,6 +252,22 @@ void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
     if (flat) {
         dc.SetViewportOrg(oldOrigin);
     }
+}
+
+QPoint CParallaxisView::PictureOrigin() const {
+    if (m_viewMode != kFlat) {
+        return {};
+    }
+    // The flat map is centred on the middle of its axes.
+    const double s = m_scale[m_scaleIndex];
+    const int t = m_coordType;
+    const double cx = (m_axisEnd[0][0][t].x + m_axisEnd[0][1][t].x) / 2.0 * s;
+    const double cy = (m_axisEnd[1][0][t].y + m_axisEnd[1][1][t].y) / 2.0 * s;
+    int dx = 0;
+    int dy = 0;
+    ToPixel(cx, &dx);
+    ToPixel(cy, &dy);
+    return QPoint(-dx, dy);
 }
 
 void CParallaxisView::DrawLine(CDrawingSurface& dc, double x0, double y0, double x1, double y1,

@@ -13,13 +13,29 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 
+// Whether a star at a pixel can draw into an area: its mark and labels start no more than 7
+// pixels left of it and lie within `rows` above or below it. A part of the picture skips the
+// stars it cannot show without asking each layer.
+class StarReach {
+public:
+    StarReach(const QRect& area, int rows)
+        : m_top(qint64(area.top()) - rows),
+          m_bottom(qint64(area.top()) + area.height() + rows),
+          m_right(qint64(area.left()) + area.width() + 7) {}
+    bool Meets(int px, int py) const { return py >= m_top && py <= m_bottom && px < m_right; }
+
+private:
+    qint64 m_top, m_bottom, m_right;
+};
+
 }  // namespace
 
 // Writes the labels of many stars, selecting a font and alignment only when they change;
 // whoever makes it restores the font and alignment found before.
 class CStarLabelWriter {
 public:
-    CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc) : m_view(view), m_dc(dc) {
+    CStarLabelWriter(CParallaxisView& view, CDrawingSurface& dc)
+        : m_view(view), m_dc(dc), m_bandLabels(view.BandLabels(dc)) {
         m_dc.SetBkMode(TRANSPARENT);
         // Only labels that can reach the part of the image being drawn are shaped and drawn.
         const QRect area = dc.GetDrawableArea();
@@ -60,6 +76,9 @@ public:
         }
     }
 
+    // How far above or below its star a label's ink can lie.
+    int RowReach() const { return m_rowReach; }
+
 private:
     enum class Font { None, Name, Coord };
     // Whether a label of this many characters at x + 7 can reach the area's left edge: no
@@ -68,14 +87,28 @@ private:
         return qint64(x) + 7 + characters * qint64(charReach) + m_rowReach >= m_left;
     }
 
-    // The star's name, shaped once for the name font and kept for every later pass.
+    // The star's name, shaped once for the name font and kept for every later pass. A band
+    // drawn beside others only reads the kept labels and hands in the ones it shapes.
     const CPreparedText& NameLabel(int index) {
-        const QString& text = m_view.StarNameText(index);
-        CPreparedText& label = m_view.m_nameTexts[index].label;
-        if (!m_dc.IsPrepared(label)) {
-            label = m_dc.PrepareText(text);
+        if (!m_bandLabels) {
+            const QString& text = m_view.StarNameText(index);
+            CPreparedText& label = m_view.m_nameTexts[index].label;
+            if (!m_dc.IsPrepared(label)) {
+                label = m_dc.PrepareText(text);
+            }
+            return label;
         }
-        return label;
+        const QByteArray& name = m_view.m_pDoc->GetStarName(index);
+        const auto kept = m_view.m_nameTexts.find(index);
+        if (kept != m_view.m_nameTexts.end()) {
+            const CParallaxisView::NameText& entry = kept->second;
+            if (entry.source.constData() == name.constData() &&
+                entry.source.size() == name.size() && m_dc.IsPrepared(entry.label)) {
+                return entry.label;
+            }
+        }
+        m_bandLabels->emplace_back(index, m_dc.PrepareText(QString::fromLatin1(name)));
+        return m_bandLabels->back().second;
     }
 
     void Select(Font font) {
@@ -94,6 +127,7 @@ private:
 
     CParallaxisView& m_view;
     CDrawingSurface& m_dc;
+    std::vector<std::pair<int, CPreparedText>>* m_bandLabels;
     Font m_selected = Font::None;
     int m_left = 0;
     int m_rowReach = 0;
@@ -108,29 +142,27 @@ void CParallaxisView::DrawStars(CDrawingSurface& dc) {
     const QFont oldFont = dc.GetFont();
     const unsigned oldAlign = dc.GetTextAlign();
     CStarLabelWriter labels(*this, dc);
+    // A mark lies within 7 pixels left and above its star and within its picture's size below.
+    int pictureReach = 8;
+    for (const QImage& picture : m_classBitmaps) {
+        pictureReach = std::max({pictureReach, picture.width() + 8, picture.height() + 8});
+    }
     RunEyePasses(*this, dc, [&](int eye, CEyePasses& passes) {
         const int n = DrawableStarCount(eye);
         const COLORREF starColor = passes.Color(eye, kWhite);
         const COLORREF nameColor = passes.Color(eye, m_nameColor);
         const COLORREF coordColor = passes.Color(eye, m_coordColor);
+        const StarReach reach(dc.GetDrawableArea(), std::max(labels.RowReach(), pictureReach));
         for (int i = 0; i < n; ++i) {
             if (!IsStarShown(i)) {
                 continue;
             }
             double x = 0.0;
             double y = 0.0;
-            if (m_viewMode == kFlat) {
-                const Vector3& p = m_pDoc->GetStarPosition(i, m_coordType);
-                x = ToScreenX(p.x - m_origin.x, 0);
-                y = ToScreenY(p.y - m_origin.y);
-            } else {
-                const ProjectedPoint& p = m_projectedStars[eye][i];
-                x = ToScreenX(p.x, eye);
-                y = ToScreenY(p.y);
-            }
+            StarScreenPoint(eye, i, x, y);
             int px = 0;
             int py = 0;
-            if (!ToPixel(x, &px) || !ToPixel(y, &py)) {
+            if (!ToPixel(x, &px) || !ToPixel(y, &py) || !reach.Meets(px, py)) {
                 continue;
             }
             // The labels of a star come before the next star's mark, which may cover them.
@@ -213,4 +245,51 @@ const QString& CParallaxisView::StarNameText(int index) {
         entry.label = {};
     }
     return entry.text;
+}
+
+void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {
+    if (m_viewMode == kFlat) {
+        const Vector3& p = m_pDoc->GetStarPosition(index, m_coordType);
+        x = ToScreenX(p.x - m_origin.x, 0);
+        y = ToScreenY(p.y - m_origin.y);
+    } else {
+        const ProjectedPoint& p = m_projectedStars[eye][index];
+        x = ToScreenX(p.x, eye);
+        y = ToScreenY(p.y);
+    }
+}
+
+std::vector<int> CParallaxisView::NamesToShape(const QRect& part, const CDrawingSurface& dc) const {
+    const QFontMetrics name(*m_pNameFont);
+    const QFontMetrics coord(*m_pCoordFont);
+    const StarReach reach(part.translated(-PictureOrigin()),
+                          2 * std::max(name.height(), coord.height()) + 8);
+    std::vector<bool> seen(static_cast<std::size_t>(m_pDoc->GetStarCount()));
+    std::vector<int> wanted;
+    for (int eye = 0; eye < (m_viewMode == kFlat ? 1 : 2); ++eye) {
+        const int n = DrawableStarCount(eye);
+        for (int i = 0; i < n; ++i) {
+            if (seen[i] || !IsStarShown(i)) {
+                continue;
+            }
+            double x = 0.0;
+            double y = 0.0;
+            StarScreenPoint(eye, i, x, y);
+            int px = 0;
+            int py = 0;
+            if (!ToPixel(x, &px) || !ToPixel(y, &py) || !reach.Meets(px, py)) {
+                continue;
+            }
+            seen[i] = true;
+            const QByteArray& source = m_pDoc->GetStarName(i);
+            const auto kept = m_nameTexts.find(i);
+            if (kept != m_nameTexts.end() &&
+                kept->second.source.constData() == source.constData() &&
+                kept->second.source.size() == source.size() && dc.IsPrepared(kept->second.label)) {
+                continue;
+            }
+            wanted.push_back(i);
+        }
+    }
+    return wanted;
 }

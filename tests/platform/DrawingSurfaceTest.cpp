@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -360,6 +361,72 @@ TEST(DrawingSurfaceText, TransparentTextIgnoresTheRasterOperation) {
     EXPECT_GT(red, 20);
 }
 
+// The ink of a text is what Qt itself draws without antialiasing, for the fonts and texts the
+// program writes, however the texts before it on the same surface ran: longer, shorter, in
+// other fonts.
+TEST(DrawingSurfaceText, InkIsWhatQtDrawsWithoutAntialiasing) {
+    QFont label(QStringLiteral("arial"));
+    label.setPointSize(8);
+    QFont large;
+    large.setPixelSize(17);
+    large.setBold(true);
+    QFont slanted;
+    slanted.setPixelSize(13);
+    slanted.setItalic(true);
+    const QString texts[] = {
+        QStringLiteral("Sirius"),
+        QStringLiteral("1.3:-3.4:10.0"),
+        QStringLiteral("-12:7:0"),
+        QStringLiteral("12.5"),
+        QStringLiteral("+X"),
+        QStringLiteral("Wj|gy AV To"),
+        QStringLiteral("HIP 071683 Rigil Kentaurus, Alpha Centauri A (a long name)"),
+        QString::fromLatin1("\xc5ngstr\xf6m \xe9\xe8"),
+        QStringLiteral("i")};
+    const struct {
+        COLORREF ink;
+        COLORREF background;
+    } colours[] = {{kWhite, kBlack}, {kCyan, kRed}, {RGB(0, 0, 255), kWhite}};
+    const QPoint at(23, 41);
+    Canvas canvas(520, 80);
+    for (const QFont& font : {label, large, slanted}) {
+        for (const QString& text : texts) {
+            for (const auto& colour : colours) {
+                SCOPED_TRACE(testing::Message()
+                             << font.toString().toStdString() << " " << text.toStdString());
+                canvas.dc.FillSolidRect(0, 0, 520, 80, colour.background);
+                canvas.dc.SelectFont(font);
+                canvas.dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+                canvas.dc.SetBkMode(TRANSPARENT);
+                canvas.dc.SetTextColor(colour.ink);
+                canvas.dc.TextOut(at.x(), at.y(), text);
+
+                QImage qt(520, 80, QImage::Format_RGB32);
+                qt.fill(Qt::black);
+                {
+                    QFont aliased(font);
+                    aliased.setStyleStrategy(QFont::NoAntialias);
+                    QPainter painter(&qt);
+                    painter.setRenderHint(QPainter::TextAntialiasing, false);
+                    painter.setFont(aliased);
+                    painter.setPen(Qt::white);
+                    painter.drawText(at, text);
+                }
+                int inked = 0;
+                for (int y = 0; y < 80; ++y) {
+                    for (int x = 0; x < 520; ++x) {
+                        const bool ink = qBlue(qt.pixel(x, y)) > 127;
+                        inked += ink;
+                        ASSERT_EQ(canvas.dc.GetPixel(x, y), ink ? colour.ink : colour.background)
+                            << x << "," << y;
+                    }
+                }
+                EXPECT_GT(inked, 3);
+            }
+        }
+    }
+}
+
 TEST(DrawingSurfaceText, PreparedTextDrawsAsThePlainTextAndFollowsTheFont) {
     QFont small, large;
     small.setPixelSize(12);
@@ -392,14 +459,21 @@ TEST(DrawingSurfaceText, PreparedTextDrawsAsThePlainTextAndFollowsTheFont) {
             EXPECT_EQ(prepared.image, plain.image);
         }
     }
-    // Another font, or another surface's text cache, shapes the text anew.
+    // Another font, or an image of another resolution, shapes the text anew; another surface
+    // of the same font and resolution (a band drawn on another thread) draws it as it is.
     Canvas prepared(200, 80), elsewhere(200, 80), plainLarge(200, 80), plainSmall(200, 80);
+    Canvas finer(200, 80);
+    finer.image.setDotsPerMeterX(2 * finer.image.dotsPerMeterX());
+    finer.image.setDotsPerMeterY(2 * finer.image.dotsPerMeterY());
+    finer.dc.SelectBitmap(&finer.image);
     prepared.dc.SelectFont(small);
     const CPreparedText label = prepared.dc.PrepareText(text);
     prepared.dc.SelectFont(large);
     EXPECT_FALSE(prepared.dc.IsPrepared(label));
     elsewhere.dc.SelectFont(small);
-    EXPECT_FALSE(elsewhere.dc.IsPrepared(label));
+    EXPECT_TRUE(elsewhere.dc.IsPrepared(label));
+    finer.dc.SelectFont(small);
+    EXPECT_FALSE(finer.dc.IsPrepared(label));
     plainLarge.dc.SelectFont(large);
     plainSmall.dc.SelectFont(small);
     const unsigned align = TA_LEFT | TA_BASELINE;

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -74,6 +75,37 @@ TEST_F(RenderParts, EveryPartEqualsTheWholeImageThereInEveryMode) {
             // A part reaching past the image comes back clipped to it.
             const QRect past(w - 30, h - 20, 100, 100);
             EXPECT_EQ(Part(past), whole.copy(QRect(w - 30, h - 20, 30, 20)));
+        }
+    }
+}
+
+// The bands of a part, drawn at once on several threads, make the picture that one pass of the
+// layers over the whole image makes, the first time the labels are shaped and after; with the
+// map inside the image and reaching far past it.
+TEST_F(RenderParts, BandsDrawnAtOnceEqualOnePassOverTheWholeImage) {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    struct Restore {
+        QThreadPool& pool;
+        int threads;
+        ~Restore() { pool.setMaxThreadCount(threads); }
+    } restore{pool, pool.maxThreadCount()};
+    pool.setMaxThreadCount(8);
+    view->m_showBitmapStars = 0;
+    for (const double scale : {30.0, 61.5, 260.0}) {
+        for (short mode : {kCrossEyed, kWideEyed, kAnaglyph, kFlat}) {
+            view->m_scale[0] = scale;
+            view->m_scale[1] = scale * 1.65;
+            view->m_nameTexts.clear();
+            Ready(mode, 643, 481);
+            for (int pass = 0; pass < 2; ++pass) {
+                view->RenderImage();
+                QImage bands;
+                ASSERT_TRUE(view->RenderImagePart(view->m_imageRect, bands));
+                QImage one = CDrawingSurface::CreateColorBitmap(bands.width(), bands.height());
+                CDrawingSurface dc(&one);
+                view->DrawPicture(dc);
+                ASSERT_EQ(bands, one) << "mode " << mode << " scale " << scale << " pass " << pass;
+            }
         }
     }
 }

@@ -1,0 +1,65 @@
+#include "platform/RunAtOnce.h"
+
+#include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+namespace px {
+
+namespace {
+
+struct SharedRun {
+    const std::function<void(int)>* work = nullptr;
+    int count = 0;
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int ended = 0;
+    std::exception_ptr failure;
+};
+
+// Takes indices until none are left; a pool task that starts after the caller has returned
+// finds none and touches nothing but the shared record it keeps alive.
+void TakePieces(SharedRun& run) {
+    for (int index = run.next.fetch_add(1); index < run.count; index = run.next.fetch_add(1)) {
+        std::exception_ptr failure;
+        try {
+            (*run.work)(index);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(run.mutex);
+        if (failure && !run.failure) {
+            run.failure = failure;
+        }
+        if (++run.ended == run.count) {
+            run.finished.notify_all();
+        }
+    }
+}
+
+}  // namespace
+
+void RunAtOnce(int count, const std::function<void(int)>& work) {
+    if (count <= 0) {
+        return;
+    }
+    auto run = std::make_shared<SharedRun>();
+    run->work = &work;
+    run->count = count;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int i = 1; i < count; ++i) {
+        pool->start([run] { TakePieces(*run); });
+    }
+    TakePieces(*run);
+    std::unique_lock lock(run->mutex);
+    run->finished.wait(lock, [&] { return run->ended == run->count; });
+    if (run->failure) {
+        std::rethrow_exception(run->failure);
+    }
+}
+
+}  // namespace px
