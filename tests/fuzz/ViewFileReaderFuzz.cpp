@@ -7,6 +7,7 @@
 
 #include "catalogue/ViewFile.h"
 #include "platform/Archive.h"
+#include "platform/FileName.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 QByteArray BytesOf(SavedViewFile file) {
     QByteArray bytes;
     CArchive ar(bytes, CArchive::store);
-    ar.WriteString(file.starFile.toLocal8Bit());
+    ar.WriteString(px::EncodeFileName(file.starFile));
     WriteViewPart(ar, file.view.settings, file.view.lines);
     return bytes;
 }
