@@ -315,8 +315,11 @@ public:
         QString text;
         CPreparedText label;
     };
-    // Only the stars whose labels were drawn have one.
-    std::unordered_map<int, NameText> m_nameTexts;
+    // One entry per star, looked up by index on every pass; only the entries of stars whose
+    // labels were drawn hold anything.
+    std::vector<NameText> m_nameTexts;
+    // The kept entry of a star, or null when there is none yet.
+    const NameText* KeptNameText(int index) const;
     // Surfaces the bands of a part are drawn on at once, one per band, kept for their text
     // caches; while they draw, the scene is only read, and the name labels each band shapes are
     // collected with it and taken into m_nameTexts after all are done.

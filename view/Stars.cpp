@@ -99,13 +99,10 @@ private:
             return label;
         }
         const QByteArray& name = m_view.m_pDoc->GetStarName(index);
-        const auto kept = m_view.m_nameTexts.find(index);
-        if (kept != m_view.m_nameTexts.end()) {
-            const CParallaxisView::NameText& entry = kept->second;
-            if (entry.source.constData() == name.constData() &&
-                entry.source.size() == name.size() && m_dc.IsPrepared(entry.label)) {
-                return entry.label;
-            }
+        const CParallaxisView::NameText* entry = m_view.KeptNameText(index);
+        if (entry && entry->source.constData() == name.constData() &&
+            entry->source.size() == name.size() && m_dc.IsPrepared(entry->label)) {
+            return entry->label;
         }
         m_bandLabels->emplace_back(index, m_dc.PrepareText(QString::fromLatin1(name)));
         return m_bandLabels->back().second;
@@ -232,8 +229,9 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
 
 const QString& CParallaxisView::StarNameText(int index) {
     // Entries of a longer list read before go with it.
-    if (m_nameTexts.size() > static_cast<std::size_t>(m_pDoc->GetStarCount())) {
-        m_nameTexts.clear();
+    const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));
+    if (m_nameTexts.size() != count) {
+        m_nameTexts.resize(count);
     }
     NameText& entry = m_nameTexts[index];
     const QByteArray& name = m_pDoc->GetStarName(index);
@@ -245,6 +243,11 @@ const QString& CParallaxisView::StarNameText(int index) {
         entry.label = {};
     }
     return entry.text;
+}
+
+const CParallaxisView::NameText* CParallaxisView::KeptNameText(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < m_nameTexts.size() ? &m_nameTexts[index]
+                                                                              : nullptr;
 }
 
 void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {
@@ -282,10 +285,9 @@ std::vector<int> CParallaxisView::NamesToShape(const QRect& part, const CDrawing
             }
             seen[i] = true;
             const QByteArray& source = m_pDoc->GetStarName(i);
-            const auto kept = m_nameTexts.find(i);
-            if (kept != m_nameTexts.end() &&
-                kept->second.source.constData() == source.constData() &&
-                kept->second.source.size() == source.size() && dc.IsPrepared(kept->second.label)) {
+            const NameText* kept = KeptNameText(i);
+            if (kept && kept->source.constData() == source.constData() &&
+                kept->source.size() == source.size() && dc.IsPrepared(kept->label)) {
                 continue;
             }
             wanted.push_back(i);
