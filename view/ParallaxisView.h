@@ -341,7 +341,10 @@ public:
     void DrawBands(const QRect& part, QImage& into);
     void PrepareNameLabels(const QRect& part, int threads);
     // Stars whose name the part may show and whose kept label is not shaped for `dc`'s font.
-    std::vector<int> NamesToShape(const QRect& part, const CDrawingSurface& dc) const;
+    std::vector<int> NamesToShape(const QRect& part, const CDrawingSurface& dc, int threads) const;
+    // Whether the star, drawn by either of the first `eyes` eyes, meets `reach`.
+    template <class Reach>
+    bool ReachedByEither(int index, int eyes, const int drawable[2], const Reach& reach) const;
     // Where star `index` lies on the image for an eye (logical coordinates).
     void StarScreenPoint(int eye, int index, double& x, double& y) const;
     // The viewport origin the layers draw with.

@@ -159,7 +159,7 @@ void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
     probe.ResetState();
     probe.SelectBitmap(&like);
     probe.SelectFont(*m_pNameFont);
-    const std::vector<int> wanted = NamesToShape(part, probe);
+    const std::vector<int> wanted = NamesToShape(part, probe, threads);
     probe.SelectBitmap(nullptr);
     if (wanted.empty()) {
         return;
