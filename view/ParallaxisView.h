@@ -340,8 +340,11 @@ public:
     std::vector<std::pair<int, CPreparedText>>* BandLabels(const CDrawingSurface& dc);
     void DrawBands(const QRect& part, QImage& into);
     void PrepareNameLabels(const QRect& part, int threads);
-    // Stars whose name the part may show and whose kept label is not shaped for `dc`'s font.
-    std::vector<int> NamesToShape(const QRect& part, const CDrawingSurface& dc, int threads) const;
+    // Stars whose name the part may show and whose kept label is not shaped for the name font.
+    // Thread `i` of `threads` asks `probe(i)` for a surface of its own to ask with.
+    std::vector<int> NamesToShape(const QRect& part,
+                                  const std::function<const CDrawingSurface&(int)>& probe,
+                                  int threads) const;
     // Whether the star, drawn by either of the first `eyes` eyes, meets `reach`.
     template <class Reach>
     bool ReachedByEither(int index, int eyes, const int drawable[2], const Reach& reach) const;

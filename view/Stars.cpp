@@ -282,8 +282,8 @@ void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) 
     }
 }
 
-std::vector<int> CParallaxisView::NamesToShape(const QRect& part, const CDrawingSurface& dc,
-                                               int threads) const {
+std::vector<int> CParallaxisView::NamesToShape(
+    const QRect& part, const std::function<const CDrawingSurface&(int)>& probe, int threads) const {
     const QFontMetrics name(*m_pNameFont);
     const QFontMetrics coord(*m_pCoordFont);
     const StarReach reach(part.translated(-PictureOrigin()),
@@ -295,6 +295,7 @@ std::vector<int> CParallaxisView::NamesToShape(const QRect& part, const CDrawing
     const int count = std::clamp(threads, 1, std::max(1, stars));
     std::vector<std::vector<int>> found(static_cast<std::size_t>(count));
     px::RunAtOnce(count, [&](int piece) {
+        const CDrawingSurface& dc = probe(piece);
         const int first = int(qint64(stars) * piece / count);
         const int last = int(qint64(stars) * (piece + 1) / count);
         for (int i = first; i < last; ++i) {
