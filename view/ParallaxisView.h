@@ -315,8 +315,11 @@ public:
         QString text;
         CPreparedText label;
     };
-    // Only the stars whose labels were drawn have one.
-    std::unordered_map<int, NameText> m_nameTexts;
+    // One entry per star, looked up by index on every pass; only the entries of stars whose
+    // labels were drawn hold anything.
+    std::vector<NameText> m_nameTexts;
+    // The kept entry of a star, or null when there is none yet.
+    const NameText* KeptNameText(int index) const;
     // Surfaces the bands of a part are drawn on at once, one per band, kept for their text
     // caches; while they draw, the scene is only read, and the name labels each band shapes are
     // collected with it and taken into m_nameTexts after all are done.
@@ -337,8 +340,14 @@ public:
     std::vector<std::pair<int, CPreparedText>>* BandLabels(const CDrawingSurface& dc);
     void DrawBands(const QRect& part, QImage& into);
     void PrepareNameLabels(const QRect& part, int threads);
-    // Stars whose name the part may show and whose kept label is not shaped for `dc`'s font.
-    std::vector<int> NamesToShape(const QRect& part, const CDrawingSurface& dc) const;
+    // Stars whose name the part may show and whose kept label is not shaped for the name font.
+    // Thread `i` of `threads` asks `probe(i)` for a surface of its own to ask with.
+    std::vector<int> NamesToShape(const QRect& part,
+                                  const std::function<const CDrawingSurface&(int)>& probe,
+                                  int threads) const;
+    // Whether the star, drawn by either of the first `eyes` eyes, meets `reach`.
+    template <class Reach>
+    bool ReachedByEither(int index, int eyes, const int drawable[2], const Reach& reach) const;
     // Where star `index` lies on the image for an eye (logical coordinates).
     void StarScreenPoint(int eye, int index, double& x, double& y) const;
     // The viewport origin the layers draw with.

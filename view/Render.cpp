@@ -154,13 +154,19 @@ void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
     if (!m_showNames || !m_pDoc) {
         return;
     }
-    QImage like(1, 1, QImage::Format_RGB32);  // the resolution the bands draw at
-    CDrawingSurface& probe = *m_bandSurfaces[0].dc;
-    probe.ResetState();
-    probe.SelectBitmap(&like);
-    probe.SelectFont(*m_pNameFont);
-    const std::vector<int> wanted = NamesToShape(part, probe);
-    probe.SelectBitmap(nullptr);
+    std::vector<QImage> likes(static_cast<std::size_t>(threads));
+    const auto probe = [&](int index) -> const CDrawingSurface& {
+        likes[index] = QImage(1, 1, QImage::Format_RGB32);  // the resolution the bands draw at
+        CDrawingSurface& dc = *m_bandSurfaces[index].dc;
+        dc.ResetState();
+        dc.SelectBitmap(&likes[index]);
+        dc.SelectFont(*m_pNameFont);
+        return dc;
+    };
+    const std::vector<int> wanted = NamesToShape(part, probe, threads);
+    for (int i = 0; i < threads; ++i) {
+        m_bandSurfaces[i].dc->SelectBitmap(nullptr);
+    }
     if (wanted.empty()) {
         return;
     }

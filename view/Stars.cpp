@@ -5,6 +5,7 @@
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
 #include "platform/PrintfText.h"
+#include "platform/RunAtOnce.h"
 #include "view/EyePass.h"
 #include "view/ParallaxisView.h"
 
@@ -29,6 +30,25 @@ private:
 };
 
 }  // namespace
+
+template <class Reach>
+bool CParallaxisView::ReachedByEither(int index, int eyes, const int drawable[2],
+                                      const Reach& reach) const {
+    for (int eye = 0; eye < eyes; ++eye) {
+        if (index >= drawable[eye]) {
+            continue;
+        }
+        double x = 0.0;
+        double y = 0.0;
+        StarScreenPoint(eye, index, x, y);
+        int px = 0;
+        int py = 0;
+        if (ToPixel(x, &px) && ToPixel(y, &py) && reach.Meets(px, py)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Writes the labels of many stars, selecting a font and alignment only when they change;
 // whoever makes it restores the font and alignment found before.
@@ -99,13 +119,10 @@ private:
             return label;
         }
         const QByteArray& name = m_view.m_pDoc->GetStarName(index);
-        const auto kept = m_view.m_nameTexts.find(index);
-        if (kept != m_view.m_nameTexts.end()) {
-            const CParallaxisView::NameText& entry = kept->second;
-            if (entry.source.constData() == name.constData() &&
-                entry.source.size() == name.size() && m_dc.IsPrepared(entry.label)) {
-                return entry.label;
-            }
+        const CParallaxisView::NameText* entry = m_view.KeptNameText(index);
+        if (entry && entry->source.constData() == name.constData() &&
+            entry->source.size() == name.size() && m_dc.IsPrepared(entry->label)) {
+            return entry->label;
         }
         m_bandLabels->emplace_back(index, m_dc.PrepareText(QString::fromLatin1(name)));
         return m_bandLabels->back().second;
@@ -232,8 +249,9 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
 
 const QString& CParallaxisView::StarNameText(int index) {
     // Entries of a longer list read before go with it.
-    if (m_nameTexts.size() > static_cast<std::size_t>(m_pDoc->GetStarCount())) {
-        m_nameTexts.clear();
+    const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));
+    if (m_nameTexts.size() != count) {
+        m_nameTexts.resize(count);
     }
     NameText& entry = m_nameTexts[index];
     const QByteArray& name = m_pDoc->GetStarName(index);
@@ -245,6 +263,11 @@ const QString& CParallaxisView::StarNameText(int index) {
         entry.label = {};
     }
     return entry.text;
+}
+
+const CParallaxisView::NameText* CParallaxisView::KeptNameText(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < m_nameTexts.size() ? &m_nameTexts[index]
+                                                                              : nullptr;
 }
 
 void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {
@@ -259,37 +282,38 @@ void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) 
     }
 }
 
-std::vector<int> CParallaxisView::NamesToShape(const QRect& part, const CDrawingSurface& dc) const {
+std::vector<int> CParallaxisView::NamesToShape(
+    const QRect& part, const std::function<const CDrawingSurface&(int)>& probe, int threads) const {
     const QFontMetrics name(*m_pNameFont);
     const QFontMetrics coord(*m_pCoordFont);
     const StarReach reach(part.translated(-PictureOrigin()),
                           2 * std::max(name.height(), coord.height()) + 8);
-    std::vector<bool> seen(static_cast<std::size_t>(m_pDoc->GetStarCount()));
-    std::vector<int> wanted;
-    for (int eye = 0; eye < (m_viewMode == kFlat ? 1 : 2); ++eye) {
-        const int n = DrawableStarCount(eye);
-        for (int i = 0; i < n; ++i) {
-            if (seen[i] || !IsStarShown(i)) {
+    const int eyes = m_viewMode == kFlat ? 1 : 2;
+    const int drawable[2] = {DrawableStarCount(0), eyes > 1 ? DrawableStarCount(1) : 0};
+    const int stars = std::max(drawable[0], drawable[1]);
+    // Each thread looks over its own run of stars; the scene is only read meanwhile.
+    const int count = std::clamp(threads, 1, std::max(1, stars));
+    std::vector<std::vector<int>> found(static_cast<std::size_t>(count));
+    px::RunAtOnce(count, [&](int piece) {
+        const CDrawingSurface& dc = probe(piece);
+        const int first = int(qint64(stars) * piece / count);
+        const int last = int(qint64(stars) * (piece + 1) / count);
+        for (int i = first; i < last; ++i) {
+            if (!IsStarShown(i) || !ReachedByEither(i, eyes, drawable, reach)) {
                 continue;
             }
-            double x = 0.0;
-            double y = 0.0;
-            StarScreenPoint(eye, i, x, y);
-            int px = 0;
-            int py = 0;
-            if (!ToPixel(x, &px) || !ToPixel(y, &py) || !reach.Meets(px, py)) {
-                continue;
-            }
-            seen[i] = true;
             const QByteArray& source = m_pDoc->GetStarName(i);
-            const auto kept = m_nameTexts.find(i);
-            if (kept != m_nameTexts.end() &&
-                kept->second.source.constData() == source.constData() &&
-                kept->second.source.size() == source.size() && dc.IsPrepared(kept->second.label)) {
+            const NameText* kept = KeptNameText(i);
+            if (kept && kept->source.constData() == source.constData() &&
+                kept->source.size() == source.size() && dc.IsPrepared(kept->label)) {
                 continue;
             }
-            wanted.push_back(i);
+            found[piece].push_back(i);
         }
+    });
+    std::vector<int> wanted;
+    for (const std::vector<int>& some : found) {
+        wanted.insert(wanted.end(), some.begin(), some.end());
     }
     return wanted;
 }
