@@ -22,6 +22,7 @@
 #include "platform/CommandRouting.h"
 #include "platform/DataExchange.h"
 #include "platform/SpinControl.h"
+#include "tests/fixtures/IdleWakes.h"
 #include "tests/fixtures/ReportCapture.h"
 
 namespace {
@@ -303,10 +304,7 @@ TEST(IdleUpdateHook, EachBurstOfSpinPressesGivesOnePassOnceTheQueueHasEmptied) {
 
 TEST(IdleUpdateHook, AnIdleProgramMakesNoPasses) {
     SpinAndView scene;
-    QTimer quit;  // made before the hook: its making is no event for it
-    quit.setSingleShot(true);
     QEventLoop loop;
-    QObject::connect(&quit, &QTimer::timeout, &loop, &QEventLoop::quit);
     // The window's own start-up events, then the pass they call for.
     QCoreApplication::processEvents();
     CIdleUpdateHook hook([&] {
@@ -316,13 +314,7 @@ TEST(IdleUpdateHook, AnIdleProgramMakesNoPasses) {
     loop.exec();
     ASSERT_EQ(scene.passes.size(), 1u);
 
-    int wakes = 0;
-    QObject counter;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-                     &counter, [&wakes] { ++wakes; });
     // Long enough for many passes or wake-ups if the hook kept the loop busy by itself.
-    quit.start(500);
-    loop.exec();
+    EXPECT_LE(WakesWhileIdle(500), 4);
     EXPECT_EQ(scene.passes.size(), 1u);
-    EXPECT_LE(wakes, 4);
 }

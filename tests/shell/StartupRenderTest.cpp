@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QImage>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTimer>
 
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
+#include "tests/fixtures/IdleWakes.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/shell/ShellFixture.h"
 #include "view/ParallaxisView.h"
@@ -57,18 +55,35 @@ int DifferentPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
+// The program started on a small list, in the view mode given (or the profile's).
+struct StartedProgram {
+    explicit StartedProgram(int mode = -1) {
+        if (mode >= 0) {
+            QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+                .setValue(QStringLiteral("Settings/ViewMode"), mode);
+        }
+        started =
+            app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))});
+        frame = app.GetMainFrame();
+    }
+    ~StartedProgram() {
+        QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
+    }
+
+    StarFiles files;
+    CParallaxisApp app;
+    ReportCapture capture;
+    bool started = false;
+    CMainFrame* frame = nullptr;
+};
+
 }  // namespace
 
 TEST(StartupRender, TheFirstWindowIsRenderedOnceAndNoMore) {
     for (int mode : {3, 0, 2}) {
-        QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
-            .setValue(QStringLiteral("Settings/ViewMode"), mode);
-        StarFiles files;
-        CParallaxisApp app;
-        ReportCapture capture;
-        ASSERT_TRUE(
-            app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))}));
-        CMainFrame* frame = app.GetMainFrame();
+        StartedProgram program(mode);
+        ASSERT_TRUE(program.started);
+        CMainFrame* frame = program.frame;
         ASSERT_NE(frame, nullptr);
         // Wide enough for the toolbars: a narrower window grows once shown, and a new width
         // is a new picture in the stereo modes.
@@ -83,20 +98,14 @@ TEST(StartupRender, TheFirstWindowIsRenderedOnceAndNoMore) {
         ASSERT_GT(view.m_renderedPixels, 0);
         EXPECT_EQ(view.m_renderedPixels, ShownTilePixels(view)) << mode;
     }
-    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
 }
 
 // The view is sized once, before the file is read, with the size it has on the screen: the
 // first picture is the settled one, and a command that only redraws moves no star.
 TEST(StartupRender, AStereoStartIsSizedOnceSoARedrawChangesNoPixel) {
-    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
-        .setValue(QStringLiteral("Settings/ViewMode"), 0);
-    StarFiles files;
-    CParallaxisApp app;
-    ReportCapture capture;
-    ASSERT_TRUE(
-        app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))}));
-    CMainFrame* frame = app.GetMainFrame();
+    StartedProgram program(0);
+    ASSERT_TRUE(program.started);
+    CMainFrame* frame = program.frame;
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
@@ -115,32 +124,14 @@ TEST(StartupRender, AStereoStartIsSizedOnceSoARedrawChangesNoPixel) {
     ASSERT_TRUE(frame->GetRouter().Execute(ID_VIEW_SHOWNAMES));
     ASSERT_EQ(view.m_showNames, showNames);
     EXPECT_EQ(DifferentPixels(first, Whole(view)), 0);
-    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
 }
 
 TEST(StartupRender, AnIdleProgramLetsTheEventLoopSleep) {
-    StarFiles files;
-    CParallaxisApp app;
-    ReportCapture capture;
-    ASSERT_TRUE(
-        app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))}));
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->show();
-    QEventLoop loop;
-    QTimer quit;
-    quit.setSingleShot(true);
-    QObject::connect(&quit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    quit.start(300);  // the start-up's own events and the passes they call for
-    loop.exec();
-
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    ASSERT_NE(program.frame, nullptr);
+    program.frame->show();
+    WakesWhileIdle(300);  // the start-up's own events and the passes they call for
     // A pass that brought on events of its own would wake the loop again and again.
-    int wakes = 0;
-    QObject counter;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-                     &counter, [&wakes] { ++wakes; });
-    quit.start(500);
-    loop.exec();
-    EXPECT_LE(wakes, 4);
-    QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis")).clear();
+    EXPECT_LE(WakesWhileIdle(500), 4);
 }
