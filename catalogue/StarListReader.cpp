@@ -23,6 +23,7 @@
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/StarListView.h"
 #include "platform/Document.h"
+#include "platform/LargeBuffer.h"
 #include "platform/Report.h"
 
 namespace {
@@ -247,6 +248,7 @@ void StarListText::TakeBlock(qsizetype got) {
 
 void StarListText::Reserve(qsizetype capacity) {
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    AdviseLargeBuffer(data.get(), capacity);
     if (m_size > 0) {
         std::memcpy(data.get(), m_data.get(), m_size);
     }
@@ -376,6 +378,7 @@ bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     try {
         try {
             m_starList.reserve(lineCount);
+            AdviseLargeBuffer(m_starList.data(), m_starList.capacity() * sizeof(CStarRecord));
         } catch (const std::bad_alloc&) {
             // The list grows as it goes instead.
         }

@@ -10,7 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/Report.h"
 #include "res/ResourceIds.h"
-#include "view/LargeBuffer.h"
+#include "platform/LargeBuffer.h"
 #include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/LargeBuffer.h"
+#include "platform/LargeBuffer.h"
 
 // One bit for each unordered pair of stars a < b, so a large catalogue's pairs fit: 67 MB at
 // 32 767 stars. The pairs of star a come together, by b from the highest down, which is the

@@ -7,7 +7,7 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/Report.h"
-#include "view/LargeBuffer.h"
+#include "platform/LargeBuffer.h"
 #include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
 #include "view/StarGrid.h"

@@ -4,6 +4,7 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
+#include "platform/LargeBuffer.h"
 #include "platform/PrintfText.h"
 #include "platform/RunAtOnce.h"
 #include "view/EyePass.h"
@@ -251,6 +252,10 @@ const QString& CParallaxisView::StarNameText(int index) {
     // Entries of a longer list read before go with it.
     const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));
     if (m_nameTexts.size() != count) {
+        if (count > m_nameTexts.capacity()) {
+            m_nameTexts.reserve(count);
+            AdviseLargeBuffer(m_nameTexts.data(), count * sizeof(NameText));
+        }
         m_nameTexts.resize(count);
     }
     NameText& entry = m_nameTexts[index];
