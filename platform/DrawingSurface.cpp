@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <numbers>
 #include <unordered_map>
@@ -755,40 +756,12 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
 
 // --- Text ---------------------------------------------------------------------------------
 
-namespace {
-
-// One serial per font and resolution for every surface, so that a text prepared on one surface
-// (a part drawn on another thread) counts as prepared on all of them; a serial is never given
-// to another font, so a prepared text can only match the very font it was shaped for.
-std::uint64_t SharedFontSerial(const QFont& font, int dpi) {
-    struct Known {
-        QFont font;
-        int dpi;
-        std::uint64_t serial;
-    };
-    static std::mutex mutex;
-    static auto* known = new std::vector<Known>;  // never freed: fonts outlive no application
-    static std::uint64_t next = 1;
-    const std::lock_guard lock(mutex);
-    for (const Known& k : *known) {
-        if (k.dpi == dpi && k.font == font) {
-            return k.serial;
-        }
-    }
-    if (known->size() >= 256) {
-        known->clear();  // texts prepared for the fonts dropped are shaped again
-    }
-    known->push_back({font, dpi, next++});
-    return known->back().serial;
-}
-
-}  // namespace
-
 // Text is rendered once per font and string into a one-bit ink mask, then stamped in the text
 // colour: the labels of a picture repeat from render to render, and shaping them anew each time
-// would dominate the render.
+// would dominate the render. Texts of plain glyphs are put together from the font's shared
+// glyph inks instead of being shaped at all.
 struct CDrawingSurface::TextCache {
-    using Mask = CPreparedText::Mask;
+    using Mask = px::TextInk;
     struct Key {
         std::uint64_t font;
         QString text;
@@ -802,40 +775,19 @@ struct CDrawingSurface::TextCache {
     struct Font {
         QFont font;
         int dpi;
-        std::uint64_t serial;
+        std::shared_ptr<const px::SharedFontFacts> facts;
     };
 
     static constexpr std::size_t kMaxBytes = 64u << 20;
     static constexpr std::size_t kMaxFonts = 16;
-    static constexpr int kMaxAdvance = 32767;  // no image is wider
 
     std::vector<Font> fonts;
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::size_t bytes = 0;
-    QImage scratch;
-    std::unique_ptr<QPainter> painter;  // on scratch while it is kept
-    std::uint64_t painterSerial = 0;
-    const QFont* painterFont = nullptr;
+    px::CInkRenderer renderer;
+    px::CInkBlocks blocks;
     QFont drawFont;  // the font last drawn with, without antialiasing
     std::uint64_t drawSerial = 0;
-    // Small masks are carved from shared blocks in the order they are made, so that labels
-    // drawn in that order read their ink as one stream.
-    static constexpr std::size_t kBlockWords = 8192;
-    std::shared_ptr<std::uint64_t[]> block;
-    std::size_t blockUsed = kBlockWords;
-
-    std::shared_ptr<std::uint64_t[]> AllocateInk(std::size_t words) {
-        if (words > kBlockWords / 8) {
-            return std::make_shared<std::uint64_t[]>(words);
-        }
-        if (blockUsed + words > kBlockWords) {
-            block = std::make_shared<std::uint64_t[]>(kBlockWords);
-            blockUsed = 0;
-        }
-        std::shared_ptr<std::uint64_t[]> ink(block, block.get() + blockUsed);
-        blockUsed += words;
-        return ink;
-    }
 
     void Clear() {
         fonts.clear();
@@ -843,33 +795,26 @@ struct CDrawingSurface::TextCache {
         bytes = 0;
     }
 
-    std::uint64_t FontSerial(const QFont& font, int dpi) {
+    const px::SharedFontFacts& FontOf(const QFont& font, const QImage* image) {
+        const int dpi = image && !image->isNull() ? image->logicalDpiY() : 0;
         for (const Font& f : fonts) {
             if (f.dpi == dpi && f.font == font) {
-                return f.serial;
+                return *f.facts;
             }
         }
         if (fonts.size() >= kMaxFonts) {
             Clear();
         }
-        fonts.push_back({font, dpi, SharedFontSerial(font, dpi)});
-        return fonts.back().serial;
+        fonts.push_back({font, dpi, px::SharedFontOf(font, image)});
+        return *fonts.back().facts;
     }
 
-    const Mask& Get(const QFont& font, std::uint64_t serial, const QFontMetrics& fm,
-                    const QString& text) {
-        Key key{serial, text};
-        auto it = masks.find(key);
-        if (it != masks.end()) {
-            return it->second;
-        }
-        if (drawSerial != serial) {
-            // Made once per font: a font changed per text would be looked up anew each time.
-            drawFont = font;
-            drawFont.setStyleStrategy(QFont::NoAntialias);
-            drawSerial = serial;
-        }
-        Mask mask = Render(drawFont, fm, text);
+    const Mask* Find(std::uint64_t serial, const QString& text) const {
+        const auto it = masks.find(Key{serial, text});
+        return it == masks.end() ? nullptr : &it->second;
+    }
+
+    const Mask& Keep(std::uint64_t serial, const QString& text, Mask mask) {
         mask.font = serial;
         const std::size_t size =
             static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
@@ -878,82 +823,26 @@ struct CDrawingSurface::TextCache {
             bytes = 0;
         }
         bytes += size;
-        return masks.emplace(std::move(key), std::move(mask)).first->second;
+        return masks.emplace(Key{serial, text}, std::move(mask)).first->second;
     }
 
-    Mask Render(const QFont& font, const QFontMetrics& fm, QString text) {
+    const Mask& Get(const QFont& font, const FontInfo& info,
+                    const std::function<const QFontMetrics&()>& metrics, const QString& text) {
+        if (const Mask* kept = Find(info.serial, text)) {
+            return *kept;
+        }
         Mask mask;
-        mask.advance = fm.horizontalAdvance(text);
-        if (mask.advance > kMaxAdvance) {
-            // Only the part that can show on any image is drawn.
-            text.truncate(static_cast<qsizetype>(static_cast<double>(text.size()) * kMaxAdvance /
-                                                 mask.advance));
-        }
-        const int ascent = fm.ascent();
-        const int cellHeight = ascent + fm.descent();
-        const int mx = cellHeight / 2 + 2;  // room for overhanging ink
-        const int my = cellHeight / 4 + 2;
-        const int w = std::min(mask.advance, kMaxAdvance) + 2 * mx;
-        const int h = cellHeight + 2 * my;
-        if (scratch.width() < w || scratch.height() < h) {
-            painter.reset();
-            scratch = QImage(std::max({w, scratch.width(), 256}),
-                             std::max({h, scratch.height(), 64}), QImage::Format_RGB32);
-        }
-        auto* const scratchBits = reinterpret_cast<std::uint32_t*>(scratch.bits());
-        const qsizetype pitch = scratch.bytesPerLine() / 4;
-        for (int y = 0; y < h; ++y) {
-            std::fill(scratchBits + y * pitch, scratchBits + y * pitch + w, 0xff000000u);
-        }
-        // One painter stays on the scratch image: beginning one per text costs more than the
-        // text does.
-        if (!painter) {
-            painter = std::make_unique<QPainter>(&scratch);
-            painter->setRenderHint(QPainter::TextAntialiasing, false);
-            painter->setPen(Qt::white);
-            painterSerial = 0;
-        }
-        if (painterSerial != drawSerial || painterFont != &font) {
-            painter->setFont(font);
-            painterSerial = drawSerial;
-            painterFont = &font;
-        }
-        painter->setClipRect(0, 0, w, h);
-        painter->drawText(QPoint(mx, my + ascent), text);
-        const std::uint32_t* origin = scratchBits;
-        const auto inked = [&](int x, int y) { return (origin[y * pitch + x] & 0xff) > 127; };
-        // The ink box first, then the bits of just that box.
-        int firstRow = h, lastRow = -1, firstColumn = w, lastColumn = -1;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (inked(x, y)) {
-                    firstRow = std::min(firstRow, y);
-                    lastRow = y;
-                    firstColumn = std::min(firstColumn, x);
-                    lastColumn = std::max(lastColumn, x);
-                }
+        if (!info.glyphs ||
+            info.glyphs->Compose(text, true, blocks, mask) != px::CGlyphInk::Result::Made) {
+            if (drawSerial != info.serial) {
+                // Made once per font: a font changed per text would be looked up anew each time.
+                drawFont = font;
+                drawFont.setStyleStrategy(QFont::NoAntialias);
+                drawSerial = info.serial;
             }
+            mask = renderer.Render(drawFont, info.serial, metrics(), text, 0, blocks);
         }
-        if (lastRow < 0) {
-            return mask;
-        }
-        mask.left = firstColumn - mx;
-        mask.top = firstRow - (my + ascent);
-        mask.width = lastColumn - firstColumn + 1;
-        mask.height = lastRow - firstRow + 1;
-        mask.words = (mask.width + 63) / 64;
-        std::shared_ptr<std::uint64_t[]> ink =
-            AllocateInk(static_cast<std::size_t>(mask.words) * mask.height);
-        for (int row = 0; row < mask.height; ++row) {
-            std::uint64_t* bits = ink.get() + static_cast<std::size_t>(row) * mask.words;
-            for (int column = 0; column < mask.width; ++column) {
-                if (inked(firstColumn + column, firstRow + row)) {
-                    bits[column / 64] |= std::uint64_t{1} << (column % 64);
-                }
-            }
-        }
-        mask.bits = std::move(ink);
-        return mask;
+        return Keep(info.serial, text, std::move(mask));
     }
 };
 
@@ -974,47 +863,47 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
     if (!m_text) {
         m_text = std::make_unique<TextCache>();
     }
-    const FontMetricsEntry* found = nullptr;
-    for (const FontMetricsEntry& entry : m_metrics) {
-        if (entry.font == m_state.font) {
-            found = &entry;
-            break;
-        }
-    }
-    if (!found) {
-        if (m_metrics.size() >= 4) {
-            m_metrics.erase(m_metrics.begin());
-        }
-        const bool onImage = m_image && !m_image->isNull();
-        // Metrics of a copy of the font's own: a font shared with surfaces on other threads
-        // would have its engine looked up anew on every use.
-        QFont own(m_state.font);
-        const QFont::StyleStrategy strategy = own.styleStrategy();
-        own.setStyleStrategy(strategy == QFont::PreferDefault ? QFont::PreferBitmap
-                                                              : QFont::PreferDefault);
-        own.setStyleStrategy(strategy);
-        m_metrics.push_back({m_state.font, onImage ? QFontMetrics(own, m_image) : QFontMetrics(own),
-                             onImage ? m_image->logicalDpiY() : 0});
-        found = &m_metrics.back();
-    }
-    const QFontMetrics* metrics = &found->metrics;
-    m_font.serial = m_text->FontSerial(m_state.font, found->dpi);
-    m_font.metrics = metrics;
-    m_font.ascent = metrics->ascent();
-    m_font.descent = metrics->descent();
+    const px::SharedFontFacts& facts = m_text->FontOf(m_state.font, m_image);
+    m_font.serial = facts.serial;
+    m_font.ascent = facts.ascent;
+    m_font.descent = facts.descent;
+    m_font.glyphs = facts.glyphs.get();
     return m_font;
 }
 
-const CPreparedText::Mask& CDrawingSurface::MaskOf(const QString& text) const {
+const QFontMetrics& CDrawingSurface::Metrics() const {
+    for (const FontMetricsEntry& entry : m_metrics) {
+        if (entry.font == m_state.font) {
+            return entry.metrics;
+        }
+    }
+    if (m_metrics.size() >= 4) {
+        m_metrics.erase(m_metrics.begin());
+    }
+    const bool onImage = m_image && !m_image->isNull();
+    // Metrics of a copy of the font's own: a font shared with surfaces on other threads
+    // would have its engine looked up anew on every use.
+    QFont own(m_state.font);
+    const QFont::StyleStrategy strategy = own.styleStrategy();
+    own.setStyleStrategy(strategy == QFont::PreferDefault ? QFont::PreferBitmap
+                                                          : QFont::PreferDefault);
+    own.setStyleStrategy(strategy);
+    m_metrics.push_back({m_state.font, onImage ? QFontMetrics(own, m_image) : QFontMetrics(own),
+                         onImage ? m_image->logicalDpiY() : 0});
+    return m_metrics.back().metrics;
+}
+
+const px::TextInk& CDrawingSurface::MaskOf(const QString& text) const {
     const FontInfo& font = CurrentFont();
-    return m_text->Get(m_state.font, font.serial, *font.metrics, text);
+    return m_text->Get(
+        m_state.font, font, [this]() -> const QFontMetrics& { return Metrics(); }, text);
 }
 
 void CDrawingSurface::TextOut(int x, int y, const QString& text) {
     if (!Bits() || text.isEmpty()) {
         return;
     }
-    const CPreparedText::Mask& mask = MaskOf(text);
+    const px::TextInk& mask = MaskOf(text);
     DrawMask(x, y, mask, CurrentFont());
 }
 
@@ -1025,9 +914,31 @@ CPreparedText CDrawingSurface::PrepareText(const QString& text) const {
     if (text.isEmpty()) {
         prepared.m_mask.font = font.serial;
     } else {
-        prepared.m_mask = m_text->Get(m_state.font, font.serial, *font.metrics, text);
+        prepared.m_mask = MaskOf(text);
     }
     return prepared;
+}
+
+CDrawingSurface::QuickText CDrawingSurface::TryPrepareText(const QString& text,
+                                                           CPreparedText& prepared) const {
+    const FontInfo& font = CurrentFont();
+    if (!font.glyphs || text.isEmpty()) {
+        return QuickText::NeedsShaping;
+    }
+    // The caller keeps what is made: the surface's own cache is left for the texts it draws.
+    px::TextInk ink;
+    switch (font.glyphs->Compose(text, false, m_text->blocks, ink)) {
+        case px::CGlyphInk::Result::Made:
+            ink.font = font.serial;
+            prepared.m_text = text;
+            prepared.m_mask = std::move(ink);
+            return QuickText::Made;
+        case px::CGlyphInk::Result::NeedsGlyphs:
+            return QuickText::NeedsGlyphs;
+        case px::CGlyphInk::Result::NeedsShaping:
+            break;
+    }
+    return QuickText::NeedsShaping;
 }
 
 bool CDrawingSurface::IsPrepared(const CPreparedText& text) const {
@@ -1073,8 +984,7 @@ void StampRowUnclipped(P* line, const std::uint64_t* words, int count, P value) 
 
 }  // namespace
 
-void CDrawingSurface::DrawMask(int x, int y, const CPreparedText::Mask& mask,
-                               const FontInfo& font) {
+void CDrawingSurface::DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font) {
     const int ascent = font.ascent;
     const int descent = font.descent;
     const i64 width = mask.advance;

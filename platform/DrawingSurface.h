@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/TextInk.h"
 #include "platform/WinTypes.h"
 
 // Device-context constants, with the values the system keeps.
@@ -60,19 +61,7 @@ public:
 
 private:
     friend class CDrawingSurface;
-    // One bit per pixel over the inked rows and columns only; the bits are shared, the rest is
-    // kept here so that drawing touches nothing else.
-    struct Mask {
-        std::uint64_t font = 0;  // serial of the font in the surface's text cache; 0 for none
-        int advance = 0;
-        int left = 0;  // ink box relative to the pen position on the base line
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        int words = 0;  // 64-bit words per row
-        std::shared_ptr<const std::uint64_t[]> bits;
-    };
-    Mask m_mask;
+    px::TextInk m_mask;
     QString m_text;
 };
 
@@ -198,6 +187,11 @@ public:
     void TextOut(int x, int y, const QString& text);
     // The text shaped for the selected font.
     CPreparedText PrepareText(const QString& text) const;
+    // The same, only when it can be put together from glyphs drawn before, touching no font;
+    // any thread may ask while another prepares. NeedsGlyphs: PrepareText would draw glyphs
+    // first; NeedsShaping: it would shape the text.
+    enum class QuickText { Made, NeedsGlyphs, NeedsShaping };
+    QuickText TryPrepareText(const QString& text, CPreparedText& prepared) const;
     // True when the text was prepared for the selected font, so drawing it costs no look-up.
     bool IsPrepared(const CPreparedText& text) const;
     // Draws exactly as TextOut of the text does; a text prepared for another font is shaped
@@ -261,14 +255,15 @@ private:
     // The selected font as the text cache knows it, with its metrics on the selected image.
     struct FontInfo {
         std::uint64_t serial = 0;  // 0 until looked up
-        const QFontMetrics* metrics = nullptr;
         int ascent = 0;
         int descent = 0;
+        px::CGlyphInk* glyphs = nullptr;
     };
     const FontInfo& CurrentFont() const;
-    const QFontMetrics& Metrics() const { return *CurrentFont().metrics; }
-    const CPreparedText::Mask& MaskOf(const QString& text) const;
-    void DrawMask(int x, int y, const CPreparedText::Mask& mask, const FontInfo& font);
+    // Made on first use only: a surface that stamps prepared texts never touches the font.
+    const QFontMetrics& Metrics() const;
+    const px::TextInk& MaskOf(const QString& text) const;
+    void DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font);
 
     QImage* m_image = nullptr;
     QPoint m_partOrigin;

@@ -148,14 +148,16 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
     px::RunAtOnce(static_cast<int>(bands.size()), draw);
 }
 
-// The names the part can show that are not shaped yet are shaped before the bands are drawn,
-// shared out among the threads, so that no two bands shape the same name.
+// The names the part can show that are not shaped yet are made before the bands are drawn,
+// shared out among the threads, so that no two bands make the same name. Most are put together
+// from glyphs drawn before, touching no font; this thread draws the glyphs met for the first
+// time, and only names that need shaping are shaped on every thread.
 void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
     if (!m_showNames || !m_pDoc) {
         return;
     }
     std::vector<QImage> likes(static_cast<std::size_t>(threads));
-    const auto probe = [&](int index) -> const CDrawingSurface& {
+    const auto select = [&](int index) -> CDrawingSurface& {
         likes[index] = QImage(1, 1, QImage::Format_RGB32);  // the resolution the bands draw at
         CDrawingSurface& dc = *m_bandSurfaces[index].dc;
         dc.ResetState();
@@ -163,26 +165,57 @@ void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
         dc.SelectFont(*m_pNameFont);
         return dc;
     };
-    const std::vector<int> wanted = NamesToShape(part, probe, threads);
-    for (int i = 0; i < threads; ++i) {
-        m_bandSurfaces[i].dc->SelectBitmap(nullptr);
-    }
+    struct Unselect {
+        std::vector<BandSurface>& bands;
+        int count;
+        ~Unselect() {
+            for (int i = 0; i < count; ++i) {
+                bands[i].dc->SelectBitmap(nullptr);
+            }
+        }
+    } unselect{m_bandSurfaces, threads};
+    select(0).GetTextAscent();  // the font is measured here, before any thread asks for it
+    const std::vector<int> wanted = NamesToShape(part, select, threads);
     if (wanted.empty()) {
         return;
     }
     const int count = std::min<int>(threads, static_cast<int>(wanted.size()));
+    std::vector<std::vector<int>> needGlyphs(static_cast<std::size_t>(count));
+    std::vector<std::vector<int>> needShaping(static_cast<std::size_t>(count));
     px::RunAtOnce(count, [&](int index) {
-        QImage image(1, 1, QImage::Format_RGB32);
-        CDrawingSurface& dc = *m_bandSurfaces[index].dc;
-        dc.ResetState();
-        dc.SelectBitmap(&image);
-        dc.SelectFont(*m_pNameFont);
+        const CDrawingSurface& dc = *m_bandSurfaces[index].dc;
         auto& made = m_bandSurfaces[index].madeLabels;
+        made.reserve(made.size() + wanted.size() / count + 1);
         for (std::size_t i = index; i < wanted.size(); i += count) {
-            made.emplace_back(wanted[i],
-                              dc.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(wanted[i]))));
+            CPreparedText label;
+            switch (dc.TryPrepareText(QString::fromLatin1(m_pDoc->GetStarName(wanted[i])), label)) {
+                case CDrawingSurface::QuickText::Made:
+                    made.emplace_back(wanted[i], std::move(label));
+                    break;
+                case CDrawingSurface::QuickText::NeedsGlyphs:
+                    needGlyphs[index].push_back(wanted[i]);
+                    break;
+                case CDrawingSurface::QuickText::NeedsShaping:
+                    needShaping[index].push_back(wanted[i]);
+                    break;
+            }
         }
-        dc.SelectBitmap(nullptr);
+    });
+    const CDrawingSurface& here = *m_bandSurfaces[0].dc;
+    for (const std::vector<int>& some : needGlyphs) {
+        for (const int star : some) {
+            m_bandSurfaces[0].madeLabels.emplace_back(
+                star, here.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(star))));
+        }
+    }
+    const bool anyToShape = std::any_of(needShaping.begin(), needShaping.end(),
+                                        [](const std::vector<int>& some) { return !some.empty(); });
+    px::RunAtOnce(anyToShape ? count : 0, [&](int index) {
+        const CDrawingSurface& dc = *m_bandSurfaces[index].dc;
+        for (const int star : needShaping[index]) {
+            m_bandSurfaces[index].madeLabels.emplace_back(
+                star, dc.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(star))));
+        }
     });
     AdoptBandLabels();
 }
