@@ -45,9 +45,10 @@ CInkRenderer::Room CInkRenderer::RoomFor(int ascent, int descent, int advance) {
 }
 
 TextInk CInkRenderer::Render(const QFont& font, std::uint64_t fontKey, const QFontMetrics& metrics,
-                             QString text, int fraction, CInkBlocks& blocks, bool* clipped) {
+                             QString text, int fraction, CInkBlocks& blocks, bool* clipped,
+                             int advance) {
     TextInk ink;
-    ink.advance = metrics.horizontalAdvance(text);
+    ink.advance = advance >= 0 ? advance : metrics.horizontalAdvance(text);
     if (ink.advance > kMaxAdvance) {
         // Only the part that can show on any image is drawn.
         text.truncate(
@@ -151,6 +152,13 @@ bool InSixtyFourths(qreal advance, std::int32_t& out) {
     return true;
 }
 
+bool SameInk(const TextInk& a, const TextInk& b) {
+    const std::size_t words = static_cast<std::size_t>(a.words) * a.height;
+    return a.advance == b.advance && a.left == b.left && a.top == b.top && a.width == b.width &&
+           a.height == b.height &&
+           (words == 0 || std::equal(a.bits.get(), a.bits.get() + words, b.bits.get()));
+}
+
 // Ors `ink` into the text's bits with its box's left column at `x` and top row at `y`.
 void OrInk(const TextInk& ink, int x, int y, std::uint64_t* bits, int words) {
     const int shift = x % 64;
@@ -224,7 +232,11 @@ CGlyphInk::CGlyphInk(const QFont& font)
         }
         m_chars[c] = {true, glyph, advance};
     }
+    m_fractionFree = InkIgnoresFraction();
     m_usable = SelfCheck();
+    if (m_usable) {
+        DrawAhead();
+    }
 }
 
 CGlyphInk::~CGlyphInk() = default;
@@ -244,20 +256,65 @@ bool CGlyphInk::SelfCheck() {
             continue;
         }
         const TextInk whole = m_renderer->Render(m_drawFont, 1, *m_metrics, text, 0, m_blocks);
-        const std::size_t words = static_cast<std::size_t>(whole.words) * whole.height;
-        const bool same = composed.advance == whole.advance && composed.left == whole.left &&
-                          composed.top == whole.top && composed.width == whole.width &&
-                          composed.height == whole.height &&
-                          (words == 0 || std::equal(whole.bits.get(), whole.bits.get() + words,
-                                                    composed.bits.get()));
-        if (!same) {
+        if (!SameInk(composed, whole)) {
             return false;
         }
     }
     return true;
 }
 
+// Whether a glyph's ink is the same wherever between two pixels its pen starts: the font
+// engine then places glyphs on whole pixels, so each needs one ink only. Round glyphs show it
+// first when it is not so.
+bool CGlyphInk::InkIgnoresFraction() {
+    for (const char c : {'o', '0'}) {
+        if (!m_chars[static_cast<unsigned char>(c)].usable) {
+            continue;
+        }
+        const QString text(QLatin1Char{c});
+        const int advance = (m_chars[static_cast<unsigned char>(c)].advance + 32) >> 6;
+        const TextInk whole =
+            m_renderer->Render(m_drawFont, 1, *m_metrics, text, 0, m_blocks, nullptr, advance);
+        for (int fraction = 1; fraction < kFractions; ++fraction) {
+            bool clipped = false;
+            const TextInk shifted = m_renderer->Render(m_drawFont, 1, *m_metrics, text, fraction,
+                                                       m_blocks, &clipped, advance);
+            if (clipped || !SameInk(whole, shifted)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// With one ink per glyph, every glyph, and the kerned pairs numbers are made of, are drawn and
+// measured at once, so that the texts of a picture drawn on other threads need no font.
+void CGlyphInk::DrawAhead() {
+    if (!m_fractionFree) {
+        return;
+    }
+    for (int c = 0; c < kChars; ++c) {
+        if (m_chars[c].usable) {
+            GlyphAt(c, 0, true);
+        }
+    }
+    static constexpr char kNumbers[] = " +-.,:/0123456789eEXYZ";
+    std::int32_t advance = 0;
+    for (const char first : kNumbers) {
+        for (const char second : kNumbers) {
+            const auto a = static_cast<unsigned char>(first);
+            const auto b = static_cast<unsigned char>(second);
+            if (a != 0 && b != 0 && m_chars[a].usable && m_chars[b].usable) {
+                PairOf(a, b, true, advance);
+            }
+        }
+    }
+}
+
 const TextInk* CGlyphInk::GlyphAt(int c, int fraction, bool mayDraw) {
+    if (m_fractionFree) {
+        fraction = 0;
+    }
     std::atomic<const TextInk*>& slot = m_glyphs[c * kFractions + fraction];
     const TextInk* glyph = slot.load(std::memory_order_acquire);
     if (glyph || !mayDraw) {
@@ -267,8 +324,9 @@ const TextInk* CGlyphInk::GlyphAt(int c, int fraction, bool mayDraw) {
     glyph = slot.load(std::memory_order_relaxed);
     if (!glyph) {
         bool clipped = false;
-        auto made = std::make_unique<TextInk>(m_renderer->Render(
-            m_drawFont, 1, *m_metrics, QString(QChar(c)), fraction, m_blocks, &clipped));
+        auto made = std::make_unique<TextInk>(
+            m_renderer->Render(m_drawFont, 1, *m_metrics, QString(QChar(c)), fraction, m_blocks,
+                               &clipped, (m_chars[c].advance + 32) >> 6));
         glyph = clipped ? &kCutOff : made.get();
         if (!clipped) {
             m_made.push_back(std::move(made));

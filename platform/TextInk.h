@@ -56,9 +56,10 @@ public:
     // `fontKey` names `font` (the painter's font is set again only when it changes). The
     // advance is the one `metrics` gives. Texts wider than any image are drawn only as far.
     // `clipped`, when given, tells whether the ink reached the edge of the room drawn in, so
-    // that some of it may be missing.
+    // that some of it may be missing. `advance`, when known (not negative), is not measured.
     TextInk Render(const QFont& font, std::uint64_t fontKey, const QFontMetrics& metrics,
-                   QString text, int fraction, CInkBlocks& blocks, bool* clipped = nullptr);
+                   QString text, int fraction, CInkBlocks& blocks, bool* clipped = nullptr,
+                   int advance = -1);
     // The room a text is drawn in around its pen position: ink outside it is cut off.
     struct Room {
         int left, top, right, bottom;  // right and bottom excluded
@@ -104,7 +105,9 @@ private:
         std::int32_t advance = 0;  // in 64ths of a pixel
     };
 
+    bool InkIgnoresFraction();
     bool SelfCheck();
+    void DrawAhead();
     const TextInk* GlyphAt(int c, int fraction, bool mayDraw);
     // The pair's state, and for a kerned pair its first glyph's advance.
     PairState PairOf(int first, int second, bool mayDraw, std::int32_t& advance);
@@ -114,6 +117,7 @@ private:
     static const TextInk kCutOff;  // a glyph that does not fit the room it is drawn in
     QFont m_drawFont;              // without antialiasing
     bool m_usable = false;
+    bool m_fractionFree = false;  // one ink per glyph serves every pen position
     CFontLayoutFacts m_facts;
     std::array<Char, kChars> m_chars;
     std::unique_ptr<std::atomic<const TextInk*>[]> m_glyphs;  // kChars x kFractions

@@ -7,10 +7,10 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
+#include "platform/LargeBuffer.h"
 #include "platform/Profile.h"
 #include "platform/Report.h"
 #include "res/ResourceIds.h"
-#include "platform/LargeBuffer.h"
 #include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
 #include "view/VectorMath.h"

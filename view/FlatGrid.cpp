@@ -1,4 +1,3 @@
-#include <QFontMetrics>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -182,7 +181,7 @@ void CParallaxisView::DrawFlatGrid(CDrawingSurface& dc) {
     dc.SetBkMode(OPAQUE);
     dc.SetTextColor(m_altColor);
     const QRect area = dc.GetDrawableArea();
-    const int charReach = 2 * QFontMetrics(*m_pCoordFont).maxWidth() + 2;
+    const int charReach = 2 * m_labelFontSizes.coordMaxWidth + 2;
     const auto number = [&](double value, double x, double y) {
         int px = 0;
         int py = 0;

@@ -1,7 +1,10 @@
 #include "view/ImageTiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+
+#include "platform/LargeBuffer.h"
 
 namespace {
 
@@ -18,6 +21,26 @@ struct CellRun {
 
 void ReleasePart(void* holder) {
     delete static_cast<std::shared_ptr<const QImage>*>(holder);
+}
+
+// A part's pixels, on large pages where the system gives them: a window of fresh pixels would
+// otherwise take a page fault for every 4 KB when it is first drawn. Null when there is no room.
+QImage MakePart(QSize size) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    const auto bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height());
+    if (bytes < kLargePage) {
+        return QImage(size, QImage::Format_RGB32);
+    }
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* data = std::aligned_alloc(kLargePage, rounded);
+    if (!data) {
+        return QImage();
+    }
+    AdviseLargeBuffer(data, rounded);
+    return QImage(
+        static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* pixels) { std::free(pixels); }, data);
 }
 
 // The pixels of `rect` of the part, shared with it rather than copied.
@@ -111,7 +134,7 @@ void CImageTiles::RenderStale(const QRect& cells, const RenderPart& render) {
     for (const CellRun& run : runs) {
         const QRect area =
             CellRect(run.firstColumn, run.firstRow) | CellRect(run.lastColumn, run.lastRow);
-        QImage part(area.size(), QImage::Format_RGB32);
+        QImage part = MakePart(area.size());
         if (part.isNull()) {
             continue;  // no memory for it: the tiles stay stale and show nothing
         }

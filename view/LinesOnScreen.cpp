@@ -1,4 +1,3 @@
-#include <QFontMetrics>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -88,7 +87,7 @@ void CParallaxisView::DrawStarLines(CDrawingSurface& dc) {
 void CParallaxisView::MakeLineRows() {
     const bool flat = m_viewMode == kFlat;
     // A length is written about its line's middle; no ink of it lies farther than this.
-    const int labelReach = m_labelLineLength ? 2 * QFontMetrics(*m_pCoordFont).height() + 8 : 0;
+    const int labelReach = m_labelLineLength ? 2 * m_labelFontSizes.coordHeight + 8 : 0;
     // Ends are truncated, so a line's pixels lie within a row of them.
     const double reach = 2.0 + labelReach;
     for (int eye = 0; eye < (flat ? 1 : 2); ++eye) {

@@ -318,6 +318,9 @@ public:
     // One entry per star, looked up by index on every pass; only the entries of stars whose
     // labels were drawn hold anything.
     std::vector<NameText> m_nameTexts;
+    // The star's entry, made or remade for its name in the catalogue; a new entry takes `text`
+    // as the name's text when given (it must be that name's).
+    NameText& NameEntry(int index, const QString* text);
     // The kept entry of a star, or null when there is none yet.
     const NameText* KeptNameText(int index) const;
     // Surfaces the bands of a part are drawn on at once, one per band, kept for their text
@@ -353,6 +356,16 @@ public:
     // The viewport origin the layers draw with.
     QPoint PictureOrigin() const;
     void AdoptBandLabels();
+    // Sizes of the label fonts, measured by the thread that starts a picture: threads drawing
+    // bands only read them, and touch no shared font.
+    struct LabelFontSizes {
+        int nameMaxWidth = 0;
+        int nameHeight = 0;
+        int coordMaxWidth = 0;
+        int coordHeight = 0;
+    };
+    LabelFontSizes m_labelFontSizes;
+    void MeasureLabelFonts();
 
     // Links.
     CParallaxisDoc* m_pDoc = nullptr;

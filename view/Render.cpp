@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QImage>
 #include <QThreadPool>
 #include <algorithm>
@@ -115,6 +116,7 @@ std::vector<QRect> SplitIntoBands(const QRect& part) {
 // The bands of the part are drawn at once, each by the same layers into its own rows of `into`
 // on a surface of its own, so the picture is the one a single pass would make.
 void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
+    MeasureLabelFonts();
     const std::vector<QRect> bands = SplitIntoBands(part);
     while (m_bandSurfaces.size() < bands.size()) {
         m_bandSurfaces.push_back({std::make_unique<CDrawingSurface>(), {}});
@@ -232,14 +234,21 @@ std::vector<std::pair<int, CPreparedText>>* CParallaxisView::BandLabels(const CD
 void CParallaxisView::AdoptBandLabels() {
     for (BandSurface& band : m_bandSurfaces) {
         for (auto& [index, label] : band.madeLabels) {
-            // The entry is made or remade for the catalogue's name; the label fits it only if
-            // it was shaped from that very text.
-            if (StarNameText(index) == label.Text()) {
-                m_nameTexts[index].label = std::move(label);
+            // The entry is made or remade for the catalogue's name (sharing the label's text,
+            // made from it); the label fits it only if it was shaped from that very text.
+            NameText& entry = NameEntry(index, &label.Text());
+            if (entry.text == label.Text()) {
+                entry.label = std::move(label);
             }
         }
         band.madeLabels.clear();
     }
+}
+
+void CParallaxisView::MeasureLabelFonts() {
+    const QFontMetrics name(*m_pNameFont);
+    const QFontMetrics coord(*m_pCoordFont);
+    m_labelFontSizes = {name.maxWidth(), name.height(), coord.maxWidth(), coord.height()};
 }
 
 void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
@@ -247,6 +256,9 @@ void CParallaxisView::DrawPicture(CDrawingSurface& dc) {
     assert(m_viewMode >= kCrossEyed && m_viewMode <= kFlat);
     if (m_viewMode < kCrossEyed || m_viewMode > kFlat) {
         return;
+    }
+    if (!BandLabels(dc)) {
+        MeasureLabelFonts();  // drawn alone, on this thread
     }
     dc.SelectNoClip();
     dc.FillSolidRect(m_imageRect, m_viewMode == kAnaglyph ? kWhite : m_bgColor);

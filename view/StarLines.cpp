@@ -6,8 +6,8 @@
 #include <QString>
 
 #include "catalogue/ParallaxisDoc.h"
-#include "platform/Report.h"
 #include "platform/LargeBuffer.h"
+#include "platform/Report.h"
 #include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
 #include "view/StarGrid.h"

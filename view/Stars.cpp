@@ -1,4 +1,3 @@
-#include <QFontMetrics>
 #include <QString>
 #include <algorithm>
 
@@ -64,12 +63,11 @@ public:
         m_right = area.left() + area.width();
         m_top = area.top();
         m_bottom = area.top() + area.height();
-        const QFontMetrics name(*view.m_pNameFont);
-        const QFontMetrics coord(*view.m_pCoordFont);
-        m_nameCharReach = 2 * name.maxWidth() + 2;
-        m_coordCharReach = 2 * coord.maxWidth() + 2;
+        const CParallaxisView::LabelFontSizes& sizes = view.m_labelFontSizes;
+        m_nameCharReach = 2 * sizes.nameMaxWidth + 2;
+        m_coordCharReach = 2 * sizes.coordMaxWidth + 2;
         // No ink lies farther from a label's line than twice its font's height.
-        m_rowReach = 2 * std::max(name.height(), coord.height()) + 8;
+        m_rowReach = 2 * std::max(sizes.nameHeight, sizes.coordHeight) + 8;
     }
 
     void Write(int index, int x, int y, COLORREF nameColor, COLORREF coordColor) {
@@ -249,6 +247,10 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
 }
 
 const QString& CParallaxisView::StarNameText(int index) {
+    return NameEntry(index, nullptr).text;
+}
+
+CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* text) {
     // Entries of a longer list read before go with it.
     const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));
     if (m_nameTexts.size() != count) {
@@ -264,10 +266,10 @@ const QString& CParallaxisView::StarNameText(int index) {
     // size mean the same name.
     if (entry.source.constData() != name.constData() || entry.source.size() != name.size()) {
         entry.source = name;
-        entry.text = QString::fromLatin1(name);
+        entry.text = text ? *text : QString::fromLatin1(name);
         entry.label = {};
     }
-    return entry.text;
+    return entry;
 }
 
 const CParallaxisView::NameText* CParallaxisView::KeptNameText(int index) const {
@@ -289,10 +291,9 @@ void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) 
 
 std::vector<int> CParallaxisView::NamesToShape(
     const QRect& part, const std::function<const CDrawingSurface&(int)>& probe, int threads) const {
-    const QFontMetrics name(*m_pNameFont);
-    const QFontMetrics coord(*m_pCoordFont);
-    const StarReach reach(part.translated(-PictureOrigin()),
-                          2 * std::max(name.height(), coord.height()) + 8);
+    const StarReach reach(
+        part.translated(-PictureOrigin()),
+        2 * std::max(m_labelFontSizes.nameHeight, m_labelFontSizes.coordHeight) + 8);
     const int eyes = m_viewMode == kFlat ? 1 : 2;
     const int drawable[2] = {DrawableStarCount(0), eyes > 1 ? DrawableStarCount(1) : 0};
     const int stars = std::max(drawable[0], drawable[1]);

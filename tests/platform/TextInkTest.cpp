@@ -124,18 +124,16 @@ TEST(GlyphInk, ComposedTextsAreWhatQtDrawsWhole) {
     }
 }
 
-// Star names of the label font are nearly all put together, and no font is touched on the way
-// once their glyphs have been drawn.
+// Star names of the label font are nearly all put together, and once a glyph or kerned pair has
+// been met no font is touched for the texts holding it.
 TEST(GlyphInk, GlyphsDrawnOnceServeEveryLaterText) {
     CGlyphInk glyphs(LabelFont());
     px::CInkBlocks blocks;
     TextInk ink;
-    EXPECT_EQ(glyphs.Compose(QStringLiteral("HIP 120"), false, blocks, ink),
-              CGlyphInk::Result::NeedsGlyphs);
-    EXPECT_EQ(glyphs.Compose(QStringLiteral("HIP 120"), true, blocks, ink),
-              CGlyphInk::Result::Made);
-    EXPECT_EQ(glyphs.Compose(QStringLiteral("HIP 120"), false, blocks, ink),
-              CGlyphInk::Result::Made);
+    const QString kerned = QStringLiteral("AVA");
+    EXPECT_EQ(glyphs.Compose(kerned, false, blocks, ink), CGlyphInk::Result::NeedsGlyphs);
+    EXPECT_EQ(glyphs.Compose(kerned, true, blocks, ink), CGlyphInk::Result::Made);
+    EXPECT_EQ(glyphs.Compose(kerned, false, blocks, ink), CGlyphInk::Result::Made);
     int made = 0;
     for (int i = 0; i < 2000; ++i) {
         const QString name = QStringLiteral("HIP %1").arg(i * 37 + 1000);
