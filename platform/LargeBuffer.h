@@ -21,3 +21,8 @@ inline void AdviseLargeBuffer(const void* data, std::size_t bytes) {
     }
 #endif
 }
+
+// Lets the heap grow in large steps backed by large pages, so that the tens of megabytes a
+// large star list takes do not cost a page fault each 4 KB when first written (on some
+// machines that is most of the start-up). Called first thing in main, before the heap grows.
+void PreferLargePagesForTheHeap();
