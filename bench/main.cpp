@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/LargeBuffer.h"
+
 namespace {
 
 // The start-up probe's baseline: the least a Qt Widgets program does to put a main window of
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--baseline-window") == 0) {
         return RunBaselineWindow(argc, argv);
     }
+    PreferLargePagesForTheHeap();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's benchmarks write settings and file types: into folders of their own.
     QTemporaryDir home;
