@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -31,6 +32,13 @@
 namespace bench {
 
 // Repetitions report their spread as well as their middle.
+// What benchmarks keep from one to the next is let go of here, before the application ends: a
+// program window destroyed after it would find no style to leave.
+inline std::vector<std::function<void()>>& AtEndOfRun() {
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+
 inline double Fastest(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }

@@ -18,6 +18,11 @@ using bench::ProgramWindow;
 ProgramWindow& ProgramOf(int stars, short mode) {
     static std::unique_ptr<ProgramWindow> program;
     static int programStars = 0;
+    static const bool released = [] {
+        bench::AtEndOfRun().push_back([] { program.reset(); });
+        return true;
+    }();
+    (void)released;
     if (!program || programStars != stars) {
         program.reset();
         program = std::make_unique<ProgramWindow>(stars, mode);

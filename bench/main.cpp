@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/BenchSupport.h"
 #include "platform/LargeBuffer.h"
 
 namespace {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
+    for (const auto& release : bench::AtEndOfRun()) {
+        release();
+    }
     benchmark::Shutdown();
     return 0;
 }
