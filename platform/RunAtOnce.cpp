@@ -7,9 +7,38 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SANITIZE_THREAD__)
+#define PX_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PX_THREAD_SANITIZER 1
+#endif
+#endif
+
+#if defined(PX_THREAD_SANITIZER)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace px {
 
 namespace {
+
+// The pool hands tasks over under locks the thread sanitizer cannot see (Qt is not built with
+// it): what the caller did before handing over is made visible to the task by hand.
+[[maybe_unused]] char g_handOver;
+
+void HandOver() {
+#if defined(PX_THREAD_SANITIZER)
+    __tsan_release(&g_handOver);
+#endif
+}
+
+void TakeOver() {
+#if defined(PX_THREAD_SANITIZER)
+    __tsan_acquire(&g_handOver);
+#endif
+}
 
 struct SharedRun {
     const std::function<void(int)>* work = nullptr;
@@ -52,7 +81,12 @@ void RunAtOnce(int count, const std::function<void(int)>& work) {
     run->count = count;
     QThreadPool* pool = QThreadPool::globalInstance();
     for (int i = 1; i < count; ++i) {
-        pool->start([run] { TakePieces(*run); });
+        std::function<void()> task = [run] {
+            TakeOver();
+            TakePieces(*run);
+        };
+        HandOver();
+        pool->start(std::move(task));
     }
     TakePieces(*run);
     std::unique_lock lock(run->mutex);
