@@ -182,18 +182,12 @@ const TextInk CGlyphInk::kCutOff;
 CGlyphInk::CGlyphInk(const QFont& font)
     : m_font(font),
       m_drawFont(font),
-      m_glyphs(new std::atomic<const TextInk*>[kChars * kFractions]),
-      m_pairs(new std::atomic<std::uint8_t>[kChars * kChars]),
-      m_kerned(new std::atomic<std::int32_t>[kChars * kChars]),
+      m_pairs(new std::atomic<std::uint32_t>[kChars * kChars]),
       m_renderer(std::make_unique<CInkRenderer>()),
       m_device(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
     m_drawFont.setStyleStrategy(QFont::NoAntialias);
-    for (int i = 0; i < kChars * kFractions; ++i) {
-        m_glyphs[i].store(nullptr, std::memory_order_relaxed);
-    }
     for (int i = 0; i < kChars * kChars; ++i) {
         m_pairs[i].store(kUnknown, std::memory_order_relaxed);
-        m_kerned[i].store(0, std::memory_order_relaxed);
     }
     // Spacing, case changes and other families for missing characters all act on the text as
     // a whole.
@@ -233,6 +227,11 @@ CGlyphInk::CGlyphInk(const QFont& font)
         m_chars[c] = {true, glyph, advance};
     }
     m_fractionFree = InkIgnoresFraction();
+    const int entries = kChars * (m_fractionFree ? 1 : kFractions);
+    m_glyphs.reset(new std::atomic<const TextInk*>[entries]);
+    for (int i = 0; i < entries; ++i) {
+        m_glyphs[i].store(nullptr, std::memory_order_relaxed);
+    }
     m_usable = SelfCheck();
     if (m_usable) {
         DrawAhead();
@@ -312,10 +311,7 @@ void CGlyphInk::DrawAhead() {
 }
 
 const TextInk* CGlyphInk::GlyphAt(int c, int fraction, bool mayDraw) {
-    if (m_fractionFree) {
-        fraction = 0;
-    }
-    std::atomic<const TextInk*>& slot = m_glyphs[c * kFractions + fraction];
+    std::atomic<const TextInk*>& slot = m_glyphs[m_fractionFree ? c : c * kFractions + fraction];
     const TextInk* glyph = slot.load(std::memory_order_acquire);
     if (glyph || !mayDraw) {
         return glyph;
@@ -336,34 +332,36 @@ const TextInk* CGlyphInk::GlyphAt(int c, int fraction, bool mayDraw) {
     return glyph;
 }
 
+// A pair's entry holds its state in the low bits and, for a kerned pair, the first glyph's
+// advance above them, so that one read gives both.
 CGlyphInk::PairState CGlyphInk::PairOf(int first, int second, bool mayDraw, std::int32_t& advance) {
-    const int index = first * kChars + second;
-    auto state = static_cast<PairState>(m_pairs[index].load(std::memory_order_acquire));
-    if (state == kUnknown) {
+    std::atomic<std::uint32_t>& entry = m_pairs[first * kChars + second];
+    std::uint32_t value = entry.load(std::memory_order_acquire);
+    if (value == kUnknown) {
         // Reading the tables touches no font: any thread may.
         switch (m_facts.PairEffect(m_chars[first].glyph, m_chars[second].glyph)) {
             case CFontLayoutFacts::Pair::Plain:
-                state = kPlain;
+                value = kPlain;
                 break;
             case CFontLayoutFacts::Pair::Other:
-                state = kShaped;
+                value = kShaped;
                 break;
-            case CFontLayoutFacts::Pair::FirstAdvance:
+            case CFontLayoutFacts::Pair::FirstAdvance: {
                 if (!mayDraw) {
                     return kUnknown;
                 }
-                {
-                    const std::lock_guard lock(m_drawMutex);
-                    const std::int32_t kerned = MeasureKerned(first, second);
-                    state = kerned == INT32_MIN ? kShaped : kKerned;
-                    m_kerned[index].store(kerned, std::memory_order_relaxed);
-                }
+                const std::lock_guard lock(m_drawMutex);
+                const std::int32_t kerned = MeasureKerned(first, second);
+                value = kerned < 0 || kerned >= (1 << 29)
+                            ? std::uint32_t{kShaped}
+                            : static_cast<std::uint32_t>(kerned) << 2 | kKerned;
                 break;
+            }
         }
-        m_pairs[index].store(state, std::memory_order_release);
+        entry.store(value, std::memory_order_release);
     }
-    advance =
-        state == kKerned ? m_kerned[index].load(std::memory_order_relaxed) : m_chars[first].advance;
+    const auto state = static_cast<PairState>(value & 3);
+    advance = state == kKerned ? static_cast<std::int32_t>(value >> 2) : m_chars[first].advance;
     return state;
 }
 
@@ -502,8 +500,8 @@ std::shared_ptr<const SharedFontFacts> SharedFontOf(const QFont& font, const QIm
             return k.facts;
         }
     }
-    if (known->size() >= 256) {
-        known->clear();  // texts prepared for the fonts dropped are shaped again
+    if (known->size() >= 32) {
+        known->clear();  // texts prepared for the fonts dropped are made again
     }
     auto facts = std::make_shared<SharedFontFacts>();
     const QFont own = OwnCopy(font);

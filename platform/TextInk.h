@@ -120,9 +120,9 @@ private:
     bool m_fractionFree = false;  // one ink per glyph serves every pen position
     CFontLayoutFacts m_facts;
     std::array<Char, kChars> m_chars;
-    std::unique_ptr<std::atomic<const TextInk*>[]> m_glyphs;  // kChars x kFractions
-    std::unique_ptr<std::atomic<std::uint8_t>[]> m_pairs;     // kChars x kChars
-    std::unique_ptr<std::atomic<std::int32_t>[]> m_kerned;    // first glyph's advance by pair
+    // By character, and by pen fraction too unless one ink serves them all.
+    std::unique_ptr<std::atomic<const TextInk*>[]> m_glyphs;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> m_pairs;  // kChars x kChars
     std::mutex m_drawMutex;  // over what follows, and every use of Qt's fonts here
     std::vector<std::unique_ptr<TextInk>> m_made;
     CInkBlocks m_blocks;
