@@ -179,7 +179,7 @@ void OrInk(const TextInk& ink, int x, int y, std::uint64_t* bits, int words) {
 
 const TextInk CGlyphInk::kCutOff;
 
-CGlyphInk::CGlyphInk(const QFont& font)
+CGlyphInk::CGlyphInk(const QFont& font, bool everyFraction)
     : m_font(font),
       m_drawFont(font),
       m_pairs(new std::atomic<std::uint32_t>[kChars * kChars]),
@@ -226,7 +226,7 @@ CGlyphInk::CGlyphInk(const QFont& font)
         }
         m_chars[c] = {true, glyph, advance};
     }
-    m_fractionFree = InkIgnoresFraction();
+    m_fractionFree = !everyFraction && InkIgnoresFraction();
     const int entries = kChars * (m_fractionFree ? 1 : kFractions);
     m_glyphs.reset(new std::atomic<const TextInk*>[entries]);
     for (int i = 0; i < entries; ++i) {

@@ -82,8 +82,9 @@ public:
     enum class Result { Made, NeedsGlyphs, NeedsShaping };
 
     // `font` is the font as selected (its metrics give the advance), drawn without
-    // antialiasing; both on images of the default resolution.
-    explicit CGlyphInk(const QFont& font);
+    // antialiasing; both on images of the default resolution. With `everyFraction`, glyphs
+    // get an ink for each pen fraction even where the font needs only one.
+    explicit CGlyphInk(const QFont& font, bool everyFraction = false);
     ~CGlyphInk();
     CGlyphInk(const CGlyphInk&) = delete;
     CGlyphInk& operator=(const CGlyphInk&) = delete;

@@ -104,7 +104,10 @@ TEST(GlyphInk, ComposedTextsAreWhatQtDrawsWhole) {
                            Font("DejaVu Sans Mono", 9)};
     const std::vector<QString> texts = SampleTexts();
     for (const QFont& font : fonts) {
-        CGlyphInk glyphs(font);
+        // Half the fonts keep an ink for every pen fraction, as a font placing glyphs between
+        // pixels needs.
+        const bool everyFraction = &font - fonts >= 3;
+        CGlyphInk glyphs(font, everyFraction);
         px::CInkBlocks blocks;
         int made = 0;
         for (const QString& text : texts) {
