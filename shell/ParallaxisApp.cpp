@@ -1,6 +1,9 @@
 #include "shell/ParallaxisApp.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <optional>
 
 #include "catalogue/ParallaxisDoc.h"
@@ -47,6 +50,17 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
         }
     }
     return nullptr;
+}
+
+// Measures with the fonts the main window shows first, so that the font database is read in
+// (the system's font caches, an entry for every font) off the user-interface thread, while the
+// splash is up and the main window is made; its first text measured then waits for none of it.
+void WarmUpFonts() {
+    QFont labelFont(QStringLiteral("arial"));
+    labelFont.setPointSize(8);
+    for (const QFont& font : {QGuiApplication::font(), labelFont}) {
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("Equitorial 0123456789"));
+    }
 }
 
 }  // namespace
@@ -122,6 +136,7 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
         CSplashWindow::EnableSplash(info.m_bShowSplash);
     }
     CSplashWindow::ShowSplash(nullptr);
+    m_fontWarmUp = std::jthread(WarmUpFonts);
     SetLoadProgressFactory(&MakeProgressDialog);
     InstallViewDialogs();
 
