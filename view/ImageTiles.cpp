@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+
+#include "platform/LargeBuffer.h"
 
 namespace {
 
@@ -25,6 +28,34 @@ QImage TileOf(const std::shared_ptr<const QImage>& part, const QRect& rect) {
     const uchar* first = part->constScanLine(rect.top()) + qsizetype(rect.left()) * 4;
     return QImage(first, rect.width(), rect.height(), part->bytesPerLine(), part->format(),
                   &ReleasePart, new std::shared_ptr<const QImage>(part));
+}
+
+void FreePartPixels(void* holder) {
+    auto* buffer = static_cast<LargeByteBuffer*>(holder);
+    delete buffer;
+}
+
+// A part's pixels are megabytes written at once: they are taken in whole large pages.
+QImage MakePart(const QSize& size) {
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const qsizetype bytes = bytesPerLine * size.height();
+    if (size.isEmpty() || bytes / 4 / size.width() != size.height()) {
+        return QImage();
+    }
+    std::unique_ptr<LargeByteBuffer> buffer;
+    try {
+        buffer = std::make_unique<LargeByteBuffer>(std::size_t(bytes));
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
+    auto* pixels = reinterpret_cast<uchar*>(buffer->get());
+    QImage part(pixels, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+                &FreePartPixels, buffer.get());
+    if (part.isNull()) {
+        return QImage();
+    }
+    buffer.release();  // the image's now
+    return part;
 }
 
 }  // namespace
@@ -111,7 +142,7 @@ void CImageTiles::RenderStale(const QRect& cells, const RenderPart& render) {
     for (const CellRun& run : runs) {
         const QRect area =
             CellRect(run.firstColumn, run.firstRow) | CellRect(run.lastColumn, run.lastRow);
-        QImage part(area.size(), QImage::Format_RGB32);
+        QImage part = MakePart(area.size());
         if (part.isNull()) {
             continue;  // no memory for it: the tiles stay stale and show nothing
         }
