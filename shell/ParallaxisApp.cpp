@@ -4,6 +4,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QThreadPool>
+#include <algorithm>
+#include <latch>
+#include <memory>
 #include <optional>
 
 #include "catalogue/ParallaxisDoc.h"
@@ -52,10 +56,18 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
     return nullptr;
 }
 
-// Measures with the fonts the main window shows first, so that the font database is read in
-// (the system's font caches, an entry for every font) off the user-interface thread, while the
-// splash is up and the main window is made; its first text measured then waits for none of it.
-void WarmUpFonts() {
+// The thread pool's threads are started, and the font database read in (the system's font
+// caches, an entry for every font), off the user-interface thread while the splash is up and
+// the main window is made: its first text measured and its first picture drawn on every core
+// then wait for none of it.
+void WarmUp() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = std::max(1, pool->maxThreadCount());
+    // Each waits for all, so that every thread is made rather than one reused.
+    auto started = std::make_shared<std::latch>(threads);
+    for (int i = 0; i < threads; ++i) {
+        pool->start([started] { started->arrive_and_wait(); });
+    }
     QFont labelFont(QStringLiteral("arial"));
     labelFont.setPointSize(8);
     for (const QFont& font : {QGuiApplication::font(), labelFont}) {
@@ -136,7 +148,7 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
         CSplashWindow::EnableSplash(info.m_bShowSplash);
     }
     CSplashWindow::ShowSplash(nullptr);
-    m_fontWarmUp = std::jthread(WarmUpFonts);
+    m_warmUp = std::jthread(WarmUp);
     SetLoadProgressFactory(&MakeProgressDialog);
     InstallViewDialogs();
 

@@ -103,7 +103,7 @@ private:
 
     CDocManager m_docManager;
     CRecentFileList m_recentFileList;
-    // Reads the font database in while start-up goes on; joined before the application goes.
-    std::jthread m_fontWarmUp;
+    // Readies fonts and threads while start-up goes on; joined before the application goes.
+    std::jthread m_warmUp;
     CCommandMap m_commands;
 };
