@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/RunAtOnce.h"
 
 namespace {
@@ -9,6 +13,8 @@ namespace {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 // Below this a large page would hold mostly nothing.
 constexpr std::size_t kLeastLargeBuffer = std::size_t{1} << 20;
+// Blocks up to this size come from the heap and stay there when freed.
+constexpr int kHeapLimit = 32 << 20;
 
 std::size_t InLargePages(std::size_t bytes) {
     return (bytes + kLargePage - 1) & ~(kLargePage - 1);
@@ -38,9 +44,10 @@ void ClearPagesAtOnce(char* data, std::size_t size) {
 
 }  // namespace
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
 
-// Mapped with a large page's room to spare, then trimmed to a run that starts on one.
+// From the heap, aligned to a large page and a whole number of them, so that all of it is in
+// large pages.
 void* AllocateLargeBuffer(std::size_t bytes) {
     if (!FromLargePages(bytes)) {
         if (void* data = std::malloc(bytes == 0 ? 1 : bytes)) {
@@ -49,32 +56,22 @@ void* AllocateLargeBuffer(std::size_t bytes) {
         throw std::bad_alloc();
     }
     const std::size_t size = InLargePages(bytes);
-    void* mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) {
+    void* data = std::aligned_alloc(kLargePage, size);
+    if (!data) {
         throw std::bad_alloc();
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const auto aligned = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
-    if (aligned > start) {
-        munmap(mapped, aligned - start);
-    }
-    const std::size_t tail = kLargePage - (aligned - start);
-    if (tail > 0) {
-        munmap(reinterpret_cast<void*>(aligned + size), tail);
-    }
-    void* data = reinterpret_cast<void*>(aligned);
     madvise(data, size, MADV_HUGEPAGE);
     ClearPagesAtOnce(static_cast<char*>(data), size);
     return data;
 }
 
-void FreeLargeBuffer(void* data, std::size_t bytes) noexcept {
-    if (!FromLargePages(bytes)) {
-        std::free(data);
-        return;
-    }
-    munmap(data, InLargePages(bytes));
+void FreeLargeBuffer(void* data, std::size_t) noexcept {
+    std::free(data);
+}
+
+void KeepFreedLargeBuffers() {
+    mallopt(M_MMAP_THRESHOLD, kHeapLimit);
+    mallopt(M_TRIM_THRESHOLD, 2 * kHeapLimit);
 }
 
 #else
@@ -89,5 +86,7 @@ void* AllocateLargeBuffer(std::size_t bytes) {
 void FreeLargeBuffer(void* data, std::size_t) noexcept {
     std::free(data);
 }
+
+void KeepFreedLargeBuffers() {}
 
 #endif

@@ -33,6 +33,11 @@ void* AllocateLargeBuffer(std::size_t bytes);
 // Frees memory from AllocateLargeBuffer, given the same size.
 void FreeLargeBuffer(void* data, std::size_t bytes) noexcept;
 
+// Lets freed blocks of up to tens of megabytes stay in the heap, pages and all, rather than
+// going back to the system: what the program allocates next (a star list's stars, views and
+// pictures after its text) then reuses pages already made instead of waiting for fresh ones.
+void KeepFreedLargeBuffers();
+
 // The allocator of containers that grow to megabytes.
 template <class T>
 struct LargeBufferAllocator {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <csignal>
 
+#include "platform/LargeBuffer.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
@@ -117,6 +118,7 @@ void ScheduleTestScreenshot(CParallaxisApp& theApp) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedLargeBuffers();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(px::kDesktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon128.png")));
