@@ -22,7 +22,7 @@ CParallaxisDoc::CParallaxisDoc() {
 CParallaxisDoc::~CParallaxisDoc() = default;
 
 void CParallaxisDoc::ClearStars() {
-    std::vector<CStarRecord>().swap(m_starList);  // its memory too, for what comes next
+    StarList().swap(m_starList);  // its memory too, for what comes next
     for (auto& plane : m_planeCorner) {
         for (auto& corner : plane) {
             corner[0] = corner[1] = Vector3{};
@@ -142,7 +142,7 @@ void CParallaxisDoc::ApplyViewPartOrDropStars(ISavedView& view, SavedViewPart pa
 // what it would rebuild. A list that fails to load leaves the catalogue as it was.
 bool CParallaxisDoc::LoadStarListForView(const QString& path) {
     IStarListView* view = std::exchange(m_pView, nullptr);
-    std::vector<CStarRecord> stars = std::move(m_starList);
+    StarList stars = std::move(m_starList);
     m_starList.clear();
     const QString starFile = m_strStarFile;
     constexpr std::size_t kCorners = sizeof m_planeCorner / sizeof(Vector3);

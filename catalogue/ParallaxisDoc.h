@@ -7,11 +7,17 @@
 #include "catalogue/StarRecord.h"
 #include "catalogue/Vector3.h"
 #include "platform/Document.h"
+#include "platform/LargeBuffer.h"
 
+class ILoadProgress;
 class ISavedView;
+class StarListText;
 class IStarListView;
 struct SavedViewPart;
 class QIODevice;
+
+// Megabytes for a large list, written once as it is read.
+using StarList = std::vector<CStarRecord, LargeBufferAllocator<CStarRecord>>;
 
 // The single document: the name-sorted star catalogue, the path of its star list, and the
 // plane corners and extents derived when the list was read. Stars are reached by index.
@@ -66,6 +72,9 @@ public:
 
 private:
     bool LoadStarListForView(const QString& path);
+    qint64 ReadStarsOneByOne(StarListText& text, int lineCount, ILoadProgress& progress);
+    bool MakeRoomForStars(int count);
+    qint64 ReadStarsAtOnce(StarListText& text, ILoadProgress& progress);
     void SortStarsByName();
     void SetPlaneBounds();
     bool TellTheView();
@@ -74,6 +83,6 @@ private:
     void ReportLoadOutOfMemory(qint64 starNumber);
     void ApplyViewPartOrDropStars(ISavedView& view, SavedViewPart part);
 
-    std::vector<CStarRecord> m_starList;
+    StarList m_starList;
     IStarListView* m_pView = nullptr;
 };

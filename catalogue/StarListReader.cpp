@@ -25,6 +25,7 @@
 #include "platform/Document.h"
 #include "platform/LargeBuffer.h"
 #include "platform/Report.h"
+#include "platform/RunAtOnce.h"
 
 namespace {
 
@@ -247,8 +248,7 @@ void StarListText::TakeBlock(qsizetype got) {
 }
 
 void StarListText::Reserve(qsizetype capacity) {
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    AdviseLargeBuffer(data.get(), capacity);
+    LargeByteBuffer data(capacity);
     if (m_size > 0) {
         std::memcpy(data.get(), m_data.get(), m_size);
     }
@@ -331,6 +331,11 @@ bool CParallaxisDoc::LoadStarList(const QString& path) {
 
 namespace {
 
+// Lines are read on every core in rounds of pieces; a list shorter than two pieces is read on
+// the calling thread alone.
+constexpr int kLinesPerPiece = 1024;
+constexpr int kLinesPerRound = 8 * kLinesPerPiece;
+
 void ReportOutOfMemory(qint64 starNumber) {
     px::ReportMessage(
         QString::asprintf("Out of memory error while loading star #%lld", qlonglong(starNumber)),
@@ -374,29 +379,12 @@ bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
     progress->Create();
     progress->SetPrefix(QStringLiteral("Loading Star #"));
 
-    int starNumber = 0;
-    try {
-        try {
-            m_starList.reserve(lineCount);
-            AdviseLargeBuffer(m_starList.data(), m_starList.capacity() * sizeof(CStarRecord));
-        } catch (const std::bad_alloc&) {
-            // The list grows as it goes instead.
-        }
-        StarNamePool names(lineCount);
-        QByteArrayView line;
-        while (text.NextLine(line)) {
-            ++starNumber;
-            progress->StepProgress();
-            if (g_starRecordHook) {
-                g_starRecordHook(starNumber);
-            }
-            QByteArray name = names.Add(StarNameField(line));
-            CStarRecord& star = m_starList.emplace_back();
-            star.m_strName = std::move(name);
-            ParseStarFields(line, star);
-        }
-    } catch (const std::bad_alloc&) {
-        outOfMemoryAt = starNumber;
+    const bool atOnce =
+        !g_starRecordHook && lineCount >= 2 * kLinesPerPiece && MakeRoomForStars(lineCount);
+    const qint64 failedAt =
+        atOnce ? ReadStarsAtOnce(text, *progress) : ReadStarsOneByOne(text, lineCount, *progress);
+    if (failedAt != 0) {
+        outOfMemoryAt = failedAt;
     }
     text.Release();
     if (outOfMemoryAt != 0) {
@@ -414,6 +402,95 @@ bool CParallaxisDoc::ReadStarList(QIODevice& file, const QString& path) {
         ReportLoadOutOfMemory(outOfMemoryAt);
     }
     return status == StarListText::Status::Complete && outOfMemoryAt == 0 && !viewFailed;
+}
+
+// Returns 0, or the 1-based number of the star for which memory ran out; the stars before it
+// are kept.
+qint64 CParallaxisDoc::ReadStarsOneByOne(StarListText& text, int lineCount,
+                                         ILoadProgress& progress) {
+    int starNumber = 0;
+    try {
+        try {
+            m_starList.reserve(lineCount);
+        } catch (const std::bad_alloc&) {
+            // The list grows as it goes instead.
+        }
+        StarNamePool names(lineCount);
+        QByteArrayView line;
+        while (text.NextLine(line)) {
+            ++starNumber;
+            progress.StepProgress();
+            if (g_starRecordHook) {
+                g_starRecordHook(starNumber);
+            }
+            QByteArray name = names.Add(StarNameField(line));
+            CStarRecord& star = m_starList.emplace_back();
+            star.m_strName = std::move(name);
+            ParseStarFields(line, star);
+        }
+    } catch (const std::bad_alloc&) {
+        return starNumber;
+    }
+    return 0;
+}
+
+// Every star has its place before the lines are read: false when there is no room for them.
+bool CParallaxisDoc::MakeRoomForStars(int count) {
+    try {
+        m_starList.resize(count);
+        return true;
+    } catch (const std::bad_alloc&) {
+        m_starList.clear();
+        return false;
+    }
+}
+
+// The lines are read in rounds: the progress steps for a round's lines, then its stars are made
+// on every core, each piece of lines into its own places with its own names. Where memory runs
+// out, the stars before the first line that failed are kept and its number returned; else 0.
+qint64 CParallaxisDoc::ReadStarsAtOnce(StarListText& text, ILoadProgress& progress) {
+    std::vector<QByteArrayView> lines;
+    lines.reserve(kLinesPerRound);
+    qsizetype first = 0;  // the list index of the round's first line
+    QByteArrayView line;
+    while (first < qsizetype(m_starList.size())) {
+        lines.clear();
+        while (lines.size() < size_t(kLinesPerRound) && text.NextLine(line)) {
+            lines.push_back(line);
+        }
+        if (lines.empty()) {
+            break;
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            progress.StepProgress();
+        }
+        const int pieces = int((lines.size() + kLinesPerPiece - 1) / kLinesPerPiece);
+        std::vector<qsizetype> failedAt(pieces, -1);
+        px::RunAtOnce(pieces, [&](int piece) {
+            const size_t begin = size_t(piece) * kLinesPerPiece;
+            const size_t end = std::min(begin + kLinesPerPiece, lines.size());
+            size_t at = begin;
+            try {
+                StarNamePool names(qint64(end - begin));
+                for (; at < end; ++at) {
+                    CStarRecord& star = m_starList[first + at];
+                    star.m_strName = names.Add(StarNameField(lines[at]));
+                    ParseStarFields(lines[at], star);
+                }
+            } catch (const std::bad_alloc&) {
+                failedAt[piece] = first + qsizetype(at);
+            }
+        });
+        for (qsizetype failed : failedAt) {
+            if (failed >= 0) {
+                m_starList.resize(failed);
+                return failed + 1;
+            }
+        }
+        first += qsizetype(lines.size());
+    }
+    m_starList.resize(first);
+    return 0;
 }
 
 namespace {
@@ -506,7 +583,7 @@ SortKey KeyOf(const QByteArray& name, int index) {
     return key;
 }
 
-bool NamesFitKeys(const std::vector<CStarRecord>& stars) {
+bool NamesFitKeys(const StarList& stars) {
     return std::all_of(stars.begin(), stars.end(), [](const CStarRecord& star) {
         return star.m_strName.size() <= qsizetype(sizeof SortKey::word);
     });
@@ -519,7 +596,7 @@ bool NamesFitKeys(const std::vector<CStarRecord>& stars) {
 // sort in the cache.
 void CParallaxisDoc::SortStarsByName() {
     const int count = GetStarCount();
-    std::vector<SortKey> keys;
+    std::vector<SortKey, LargeBufferAllocator<SortKey>> keys;
     try {
         keys.resize(NamesFitKeys(m_starList) ? count : 0);
     } catch (const std::bad_alloc&) {

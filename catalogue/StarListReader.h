@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "catalogue/StarRecord.h"
+#include "platform/LargeBuffer.h"
 
 class QIODevice;
 
@@ -66,7 +67,7 @@ private:
     void TakeBlock(qsizetype got);
     void SkipHole(QIODevice& file);
 
-    std::unique_ptr<char[]> m_data;
+    LargeByteBuffer m_data;
     qsizetype m_size = 0;
     qsizetype m_capacity = 0;
     qsizetype m_lineLength = 0;  // of the unfinished last line, before any cut

@@ -7,19 +7,77 @@
 #include <unistd.h>
 #endif
 
+#include "platform/RunAtOnce.h"
+
 namespace {
 
-constexpr std::size_t kHeapStep = std::size_t{64} << 20;
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+// Below this a large page would hold mostly nothing.
+constexpr std::size_t kLeastLargeBuffer = std::size_t{1} << 20;
+// Blocks up to this size come from the heap and stay there when freed.
+constexpr int kHeapLimit = 32 << 20;
+// The heap grows by this much at a time, all of it on large pages.
+constexpr int kHeapStep = 64 << 20;
+
+std::size_t InLargePages(std::size_t bytes) {
+    return (bytes + kLargePage - 1) & ~(kLargePage - 1);
+}
+
+bool FromLargePages(std::size_t bytes) {
+    return bytes >= kLeastLargeBuffer && bytes <= std::size_t(-1) / 2;
+}
+
+// Fresh pages are cleared by the system as they are first written, at about a millisecond a
+// megabyte: every core clears its share at once, rather than the one thread that fills the
+// buffer clearing it all on the way.
+void ClearPagesAtOnce(char* data, std::size_t size) {
+    constexpr std::size_t kSmallPage = 4096;
+    const int pages = static_cast<int>(size / kLargePage);
+    if (pages < 2) {
+        return;
+    }
+    px::RunAtOnce(pages, [data](int page) {
+        char* begin = data + std::size_t(page) * kLargePage;
+        for (std::size_t at = 0; at < kLargePage; at += kSmallPage) {
+            // A write, so that the page is made, not merely mapped to the shared zero page.
+            *static_cast<volatile char*>(begin + at) = 0;
+        }
+    });
+}
 
 }  // namespace
 
-void PreferLargePagesForTheHeap() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-    // Blocks up to the step come from the heap rather than from mappings of their own, and
+
+// From the heap, aligned to a large page and a whole number of them, so that all of it is in
+// large pages.
+void* AllocateLargeBuffer(std::size_t bytes) {
+    if (!FromLargePages(bytes)) {
+        if (void* data = std::malloc(bytes == 0 ? 1 : bytes)) {
+            return data;
+        }
+        throw std::bad_alloc();
+    }
+    const std::size_t size = InLargePages(bytes);
+    void* data = std::aligned_alloc(kLargePage, size);
+    if (!data) {
+        throw std::bad_alloc();
+    }
+    madvise(data, size, MADV_HUGEPAGE);
+    ClearPagesAtOnce(static_cast<char*>(data), size);
+    return data;
+}
+
+void FreeLargeBuffer(void* data, std::size_t) noexcept {
+    std::free(data);
+}
+
+void PreferLargePagesForTheHeap() {
+    // Blocks up to the limit come from the heap rather than from mappings of their own, and
     // what is freed stays for the next use instead of going back and being faulted in again.
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapStep / 2));
-    mallopt(M_TOP_PAD, static_cast<int>(kHeapStep));
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapStep));
+    mallopt(M_MMAP_THRESHOLD, kHeapLimit);
+    mallopt(M_TOP_PAD, kHeapStep);
+    mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);
     void* const before = sbrk(0);
     // One small block makes the heap take a whole step now, which is then advised.
     auto* const block = static_cast<volatile char*>(std::malloc(1 << 20));
@@ -31,5 +89,21 @@ void PreferLargePagesForTheHeap() {
         AdviseLargeBuffer(before, static_cast<char*>(after) - static_cast<char*>(before));
     }
     std::free(const_cast<char*>(block));
-#endif
 }
+
+#else
+
+void* AllocateLargeBuffer(std::size_t bytes) {
+    if (void* data = std::malloc(bytes == 0 ? 1 : bytes)) {
+        return data;
+    }
+    throw std::bad_alloc();
+}
+
+void FreeLargeBuffer(void* data, std::size_t) noexcept {
+    std::free(data);
+}
+
+void PreferLargePagesForTheHeap() {}
+
+#endif

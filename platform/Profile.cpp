@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace px {
 
@@ -11,14 +12,24 @@ QString KeyPath(const QString& section, const QString& key) {
     return section + '/' + key;
 }
 
+thread_local ProfileReadScope* t_readScope = nullptr;
+
 }  // namespace
+
+ProfileReadScope::ProfileReadScope()
+    : m_settings(OpenProfile()), m_previous(std::exchange(t_readScope, this)) {}
+
+ProfileReadScope::~ProfileReadScope() {
+    t_readScope = m_previous;
+}
 
 QSettings OpenProfile() {
     return QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"));
 }
 
 int GetProfileInt(const QString& section, const QString& key, int defaultValue) {
-    const QVariant stored = OpenProfile().value(KeyPath(section, key));
+    const QVariant stored = t_readScope ? t_readScope->m_settings.value(KeyPath(section, key))
+                                        : OpenProfile().value(KeyPath(section, key));
     if (!stored.isValid()) {
         return defaultValue;
     }

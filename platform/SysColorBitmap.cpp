@@ -1,14 +1,23 @@
 #include "platform/SysColorBitmap.h"
 
-QImage LoadSysColorBitmap(const QString& path, const QPalette& palette) {
+#include <vector>
+
+namespace {
+
+// Pictures of the resources already made, by name and colours: the frame and the menus both
+// load the toolbar strips, and each is decoded and recoloured once.
+struct MadeBitmap {
+    QString path;
+    QRgb colours[3];
+    QImage image;
+};
+
+QImage MakeSysColorBitmap(const QString& path, QRgb text, QRgb shadow, QRgb highlight) {
     QImage image(path);
     if (image.isNull()) {
         return image;
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb text = palette.color(QPalette::Active, QPalette::ButtonText).rgb();
-    const QRgb shadow = palette.color(QPalette::Active, QPalette::Dark).rgb();
-    const QRgb highlight = palette.color(QPalette::Active, QPalette::Light).rgb();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -30,6 +39,27 @@ QImage LoadSysColorBitmap(const QString& path, const QPalette& palette) {
             }
         }
     }
+    return image;
+}
+
+}  // namespace
+
+QImage LoadSysColorBitmap(const QString& path, const QPalette& palette) {
+    const QRgb text = palette.color(QPalette::Active, QPalette::ButtonText).rgb();
+    const QRgb shadow = palette.color(QPalette::Active, QPalette::Dark).rgb();
+    const QRgb highlight = palette.color(QPalette::Active, QPalette::Light).rgb();
+    if (!path.startsWith(QLatin1String(":/"))) {
+        return MakeSysColorBitmap(path, text, shadow, highlight);  // a file may change
+    }
+    static std::vector<MadeBitmap> made;
+    for (const MadeBitmap& entry : made) {
+        if (entry.path == path && entry.colours[0] == text && entry.colours[1] == shadow &&
+            entry.colours[2] == highlight) {
+            return entry.image;
+        }
+    }
+    QImage image = MakeSysColorBitmap(path, text, shadow, highlight);
+    made.push_back({path, {text, shadow, highlight}, image});
     return image;
 }
 

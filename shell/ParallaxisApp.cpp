@@ -1,6 +1,13 @@
 #include "shell/ParallaxisApp.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QThreadPool>
+#include <algorithm>
+#include <latch>
+#include <memory>
 #include <optional>
 
 #include "catalogue/ParallaxisDoc.h"
@@ -47,6 +54,25 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
         }
     }
     return nullptr;
+}
+
+// The font database is read in (the system's font caches, an entry for every font) and the
+// thread pool's threads are started, off the user-interface thread while the splash is up and
+// the main window is made: its first text measured and the first work shared among the cores
+// then wait for none of it.
+void WarmUp() {
+    QFont labelFont(QStringLiteral("arial"));
+    labelFont.setPointSize(8);
+    for (const QFont& font : {QGuiApplication::font(), labelFont}) {
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("Equitorial 0123456789"));
+    }
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = std::max(1, pool->maxThreadCount());
+    // Each waits for all, so that every thread is made rather than one reused.
+    auto started = std::make_shared<std::latch>(threads);
+    for (int i = 0; i < threads; ++i) {
+        pool->start([started] { started->arrive_and_wait(); });
+    }
 }
 
 }  // namespace
@@ -122,6 +148,7 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
         CSplashWindow::EnableSplash(info.m_bShowSplash);
     }
     CSplashWindow::ShowSplash(nullptr);
+    m_warmUp = std::jthread(WarmUp);
     SetLoadProgressFactory(&MakeProgressDialog);
     InstallViewDialogs();
 

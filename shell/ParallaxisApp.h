@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/CommandRouting.h"
 #include "platform/DocTemplate.h"
@@ -102,5 +103,7 @@ private:
 
     CDocManager m_docManager;
     CRecentFileList m_recentFileList;
+    // Readies fonts and threads while start-up goes on; joined before the application goes.
+    std::jthread m_warmUp;
     CCommandMap m_commands;
 };

@@ -1,8 +1,8 @@
 #include "view/ImageTiles.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "platform/LargeBuffer.h"
 
@@ -23,31 +23,39 @@ void ReleasePart(void* holder) {
     delete static_cast<std::shared_ptr<const QImage>*>(holder);
 }
 
-// A part's pixels, on large pages where the system gives them: a window of fresh pixels would
-// otherwise take a page fault for every 4 KB when it is first drawn. Null when there is no room.
-QImage MakePart(QSize size) {
-    constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    const qsizetype stride = qsizetype(size.width()) * 4;
-    const auto bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height());
-    if (bytes < kLargePage) {
-        return QImage(size, QImage::Format_RGB32);
-    }
-    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* data = std::aligned_alloc(kLargePage, rounded);
-    if (!data) {
-        return QImage();
-    }
-    AdviseLargeBuffer(data, rounded);
-    return QImage(
-        static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
-        [](void* pixels) { std::free(pixels); }, data);
-}
-
 // The pixels of `rect` of the part, shared with it rather than copied.
 QImage TileOf(const std::shared_ptr<const QImage>& part, const QRect& rect) {
     const uchar* first = part->constScanLine(rect.top()) + qsizetype(rect.left()) * 4;
     return QImage(first, rect.width(), rect.height(), part->bytesPerLine(), part->format(),
                   &ReleasePart, new std::shared_ptr<const QImage>(part));
+}
+
+void FreePartPixels(void* holder) {
+    auto* buffer = static_cast<LargeByteBuffer*>(holder);
+    delete buffer;
+}
+
+// A part's pixels are megabytes written at once: they are taken in whole large pages.
+QImage MakePart(const QSize& size) {
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const qsizetype bytes = bytesPerLine * size.height();
+    if (size.isEmpty() || bytes / 4 / size.width() != size.height()) {
+        return QImage();
+    }
+    std::unique_ptr<LargeByteBuffer> buffer;
+    try {
+        buffer = std::make_unique<LargeByteBuffer>(std::size_t(bytes));
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
+    auto* pixels = reinterpret_cast<uchar*>(buffer->get());
+    QImage part(pixels, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+                &FreePartPixels, buffer.get());
+    if (part.isNull()) {
+        return QImage();
+    }
+    buffer.release();  // the image's now
+    return part;
 }
 
 }  // namespace

@@ -356,6 +356,20 @@ void CParallaxisView::paintEvent(QPaintEvent* event) {
     }
 }
 
+// Only the frame can show whether the view has the focus: the picture and the bars inside it
+// look the same either way, so they are not painted again when the window is activated.
+void CParallaxisView::UpdateFocusFrame() {
+    update(QRegion(rect()) - QRegion(contentsRect()));
+}
+
+void CParallaxisView::focusInEvent(QFocusEvent*) {
+    UpdateFocusFrame();
+}
+
+void CParallaxisView::focusOutEvent(QFocusEvent*) {
+    UpdateFocusFrame();
+}
+
 void CParallaxisView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     KeepBackground(viewport());

@@ -114,6 +114,7 @@ std::unique_ptr<QFont> MakeLabelFont() {
 }  // namespace
 
 CParallaxisView::CParallaxisView(QWidget* parent) : QAbstractScrollArea(parent) {
+    const px::ProfileReadScope profile;  // every setting and colour at one look
     LayoutImage(640, 480);
 
     m_viewMode = ReadViewMode();

@@ -387,8 +387,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void UpdateFocusFrame();
+
     // Built; refused with the set as it was; or lost part way, with the set empty.
     enum class LinesHeld { Built, Refused, Lost };
     LinesHeld RebuildHeldLines();

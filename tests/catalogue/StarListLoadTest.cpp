@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
@@ -110,6 +111,50 @@ TEST_F(StarListLoad, OrderMatchesAStableByteSortOfManyNames) {
         ASSERT_EQ(doc.GetStarName(i), expected[i].first) << i;
         ASSERT_EQ(doc.GetStarPosition(i, 0).x, expected[i].second) << i;
     }
+}
+
+void NoteStar(int) {}
+
+// A long list is read on every core; read line by line (as it is while a test watches each
+// star being made) it must give the same stars, bit for bit, in the same order.
+TEST_F(StarListLoad, ALongListGivesTheStarsOfAReadingLineByLine) {
+    const QByteArray shapes[] = {
+        "",
+        "short",
+        QByteArray(11, ' ') + "Name with a\rreturn",
+        StarListLine("Equal", 'g', {1.5, -2.25, 3}),
+        StarListLine("Equal", 'X', {1e3, 0, -7}),
+        QByteArray(11, ' ') + QByteArray("Exp").leftJustified(66, ' ') + "  1.5d2   -2.0D-1",
+        StarListLine("Long", 'M', {9, 9, 9}) + QByteArray(400, 'x'),
+    };
+    QByteArray bytes;
+    unsigned seed = 11;
+    for (int line = 0; line < 20000; ++line) {
+        seed = seed * 1103515245u + 12345u;
+        QByteArray text = shapes[(seed >> 8) % std::size(shapes)];
+        if ((seed >> 16) % 3 == 0 && text.size() > 20) {
+            text[12] = char('A' + (seed >> 20) % 26);  // names shared by some lines, not all
+        }
+        bytes += text + ((seed >> 24) % 2 ? "\r\n" : "\n");
+    }
+    const QString path = folder.Write("long.str", bytes);
+    doc.LoadStarList(path);
+    CParallaxisDoc byLines;
+    const StarRecordHook previous = SetStarRecordHook(&NoteStar);
+    byLines.LoadStarList(path);
+    SetStarRecordHook(previous);
+    ASSERT_EQ(doc.GetStarCount(), 20000);
+    ASSERT_EQ(byLines.GetStarCount(), 20000);
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_EQ(doc.GetStarName(i), byLines.GetStarName(i)) << i;
+        ASSERT_EQ(doc.GetStarClass(i), byLines.GetStarClass(i)) << i;
+        for (int type = 0; type < 2; ++type) {
+            const Vector3 a = doc.GetStarPosition(i, type);
+            const Vector3 b = byLines.GetStarPosition(i, type);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
+        }
+    }
+    EXPECT_EQ(view.calls, kEndSteps);
 }
 
 TEST_F(StarListLoad, BoundsAreRoundedOutwardAndSymmetric) {
@@ -378,7 +423,7 @@ std::unique_ptr<ILoadProgress> MakeRecordingProgress() {
 
 TEST_F(StarListLoad, ProgressRangeIsTheLineCountWithOneStepPerLine) {
     const LoadProgressFactory previous = SetLoadProgressFactory(&MakeRecordingProgress);
-    for (int lines : {250, 0}) {
+    for (int lines : {250, 0, 9000}) {
         ProgressLog::calls.clear();
         QByteArray bytes;
         for (int i = 0; i < lines; ++i) {

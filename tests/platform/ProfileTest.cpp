@@ -30,6 +30,23 @@ TEST_F(Profile, ValuesEditedOutsideTheProgram) {
     EXPECT_EQ(px::GetProfileInt("Settings", "Wide", 9), 5);
 }
 
+// Reads that share one opened store still see what was there and what is written meanwhile,
+// and a scope ended leaves reads as they were.
+TEST_F(Profile, ReadsInAScopeSeeTheStoreAndWhatIsWrittenMeanwhile) {
+    px::WriteProfileInt("Settings", "Before", 4);
+    {
+        const px::ProfileReadScope scope;
+        EXPECT_EQ(px::GetProfileInt("Settings", "Before", 9), 4);
+        EXPECT_EQ(px::GetProfileInt("Settings", "Missing", 9), 9);
+        px::WriteProfileInt("Settings", "During", 5);
+        EXPECT_EQ(px::GetProfileInt("Settings", "During", 9), 5);
+        px::WriteProfileInt("Settings", "Before", 6);
+        EXPECT_EQ(px::GetProfileInt("Settings", "Before", 9), 6);
+    }
+    EXPECT_EQ(px::GetProfileInt("Settings", "During", 9), 5);
+    EXPECT_EQ(QSettings("Larkspire", "Parallaxis").value("Settings/Before").toInt(), 6);
+}
+
 TEST_F(Profile, TenthsAreTruncatedTowardZeroAndClamped) {
     const struct {
         double value;

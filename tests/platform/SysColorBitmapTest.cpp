@@ -30,6 +30,31 @@ TEST(SysColorBitmap, TheFourGreysFollowTheButtonColoursAndTheFaceIsTransparent) 
     EXPECT_TRUE(LoadSysColorBitmap(dir.filePath(QStringLiteral("none.png")), palette).isNull());
 }
 
+// A resource picture is made once for each set of colours: loaded again it is the same, and
+// other button colours still give it in those colours.
+TEST(SysColorBitmap, AResourcePictureFollowsTheColoursOfEachLoad) {
+    const QString path = QStringLiteral(":/images/toolbar128.png");
+    const QImage plain(path);
+    ASSERT_FALSE(plain.isNull());
+    QPoint black(-1, -1);
+    for (int y = 0; y < plain.height() && black.x() < 0; ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if ((plain.pixel(x, y) & 0x00FFFFFFu) == 0) {
+                black = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(black.x(), 0);
+    for (const QColor& text : {QColor(1, 2, 3), QColor(40, 50, 60), QColor(1, 2, 3)}) {
+        QPalette palette;
+        palette.setColor(QPalette::ButtonText, text);
+        const QImage mapped = LoadSysColorBitmap(path, palette);
+        EXPECT_EQ(mapped.pixel(black), text.rgb());
+        EXPECT_EQ(mapped.size(), plain.size());
+    }
+}
+
 TEST(SysColorBitmap, AStripIsCutIntoItsPicturesLeftToRight) {
     QImage strip(48, 15, QImage::Format_RGB32);
     for (int k = 0; k < 3; ++k) {

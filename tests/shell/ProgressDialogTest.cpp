@@ -119,4 +119,52 @@ TEST(ProgressDialog, StepsRunNoQueuedWorkOnceShown) {
     EXPECT_EQ(ran, 2);
 }
 
+// The reader's progress as start-up makes it: the dialog comes only once the load has run
+// for the wait, and then with the count reached.
+void Start(CDeferredProgress& progress, int lines) {
+    progress.SetMax(lines);
+    progress.Create();
+    progress.SetPrefix("Loading Star #");
+}
+
+TEST(DeferredProgress, ALoadOverBeforeTheWaitMakesNoWindow) {
+    CDeferredProgress progress(60'000);
+    Start(progress, 250);
+    for (int i = 1; i <= 250; ++i) {
+        progress.StepProgress();
+    }
+    EXPECT_EQ(progress.Dialog(), nullptr);
+}
+
+TEST(DeferredProgress, ALoadPastTheWaitShowsTheCountItReached) {
+    CDeferredProgress progress(20);
+    Start(progress, 250);
+    QThread::msleep(30);
+    for (int i = 1; i <= 64; ++i) {
+        progress.StepProgress();
+    }
+    CProgressDialog* dialog = progress.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Calculating...");
+    EXPECT_EQ(dialog->m_progress->maximum(), 250);
+    EXPECT_EQ(dialog->m_text->text(), "Loading Star #64");
+    EXPECT_EQ(dialog->m_progress->value(), 64);
+    for (int i = 65; i <= 250; ++i) {
+        progress.StepProgress();
+    }
+    EXPECT_EQ(dialog->m_count, 250);
+    EXPECT_EQ(dialog->m_text->text(), "Loading Star #250");
+    EXPECT_EQ(dialog->m_progress->value(), 250);
+}
+
+TEST(DeferredProgress, AFirstPassPastTheWaitShowsTheWindowAsItIsMade) {
+    CDeferredProgress progress(20);
+    QThread::msleep(30);
+    Start(progress, 0);
+    ASSERT_NE(progress.Dialog(), nullptr);
+    EXPECT_TRUE(progress.Dialog()->isVisible());
+    EXPECT_EQ(progress.Dialog()->m_text->text(), "Calculating number");
+}
+
 }  // namespace
