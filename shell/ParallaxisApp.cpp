@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QThreadPool>
 #include <algorithm>
 #include <latch>
@@ -17,6 +18,7 @@
 #include "platform/PrintJob.h"
 #include "platform/Profile.h"
 #include "platform/Report.h"
+#include "platform/TextInk.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "shell/AboutDlg.h"
@@ -61,8 +63,7 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
 // the main window is made: its first text measured and the first work shared among the cores
 // then wait for none of it.
 void WarmUp() {
-    QFont labelFont(QStringLiteral("arial"));
-    labelFont.setPointSize(8);
+    const QFont labelFont = CParallaxisView::DefaultLabelFont();
     for (const QFont& font : {QGuiApplication::font(), labelFont}) {
         QFontMetrics(font).horizontalAdvance(QStringLiteral("Equitorial 0123456789"));
     }
@@ -73,6 +74,9 @@ void WarmUp() {
     for (int i = 0; i < threads; ++i) {
         pool->start([started] { started->arrive_and_wait(); });
     }
+    // The labels' glyph inks, as the first picture draws them.
+    const QImage like(1, 1, QImage::Format_RGB32);
+    px::SharedFontOf(labelFont, &like);
 }
 
 }  // namespace

@@ -105,13 +105,17 @@ short ReadCoordType() {
 }
 
 std::unique_ptr<QFont> MakeLabelFont() {
-    // No icon-title font on this platform: the 8-point "arial" fallback.
-    auto font = std::make_unique<QFont>(QStringLiteral("arial"));
-    font->setPointSize(8);
-    return font;
+    return std::make_unique<QFont>(CParallaxisView::DefaultLabelFont());
 }
 
 }  // namespace
+
+QFont CParallaxisView::DefaultLabelFont() {
+    // No icon-title font on this platform: the 8-point "arial" fallback.
+    QFont font(QStringLiteral("arial"));
+    font.setPointSize(8);
+    return font;
+}
 
 CParallaxisView::CParallaxisView(QWidget* parent) : QAbstractScrollArea(parent) {
     const px::ProfileReadScope profile;  // every setting and colour at one look

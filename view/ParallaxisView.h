@@ -45,6 +45,8 @@ class CParallaxisView : public QAbstractScrollArea,
 
 public:
     explicit CParallaxisView(QWidget* parent = nullptr);
+    // The font names and co-ordinates are written in until the user picks others.
+    static QFont DefaultLabelFont();
     ~CParallaxisView() override;
 
     CParallaxisDoc* GetDocument() const { return m_pDocument; }
