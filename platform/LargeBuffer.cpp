@@ -79,8 +79,9 @@ void PreferLargePagesForTheHeap() {
     mallopt(M_TOP_PAD, kHeapStep);
     mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);
     void* const before = sbrk(0);
-    // One small block makes the heap take a whole step now, which is then advised.
-    auto* const block = static_cast<volatile char*>(std::malloc(1 << 20));
+    // A block as large as the heap serves makes it take a whole step now, whatever room it
+    // had, and the step is then advised.
+    auto* const block = static_cast<volatile char*>(std::malloc(kHeapLimit - kLargePage));
     if (block) {
         block[0] = 0;  // a block never written could be left out altogether
     }
