@@ -466,7 +466,7 @@ qint64 CParallaxisDoc::ReadStarsAtOnce(StarListText& text, ILoadProgress& progre
         }
         const int pieces = int((lines.size() + kLinesPerPiece - 1) / kLinesPerPiece);
         std::vector<qsizetype> failedAt(pieces, -1);
-        px::RunAtOnce(pieces, [&](int piece) {
+        const auto readPiece = [&](int piece) {
             const size_t begin = size_t(piece) * kLinesPerPiece;
             const size_t end = std::min(begin + kLinesPerPiece, lines.size());
             size_t at = begin;
@@ -480,7 +480,15 @@ qint64 CParallaxisDoc::ReadStarsAtOnce(StarListText& text, ILoadProgress& progre
             } catch (const std::bad_alloc&) {
                 failedAt[piece] = first + qsizetype(at);
             }
-        });
+        };
+        try {
+            px::RunAtOnce(pieces, readPiece);
+        } catch (const std::bad_alloc&) {
+            // No room even to share the round out: it is read on this thread.
+            for (int piece = 0; piece < pieces; ++piece) {
+                readPiece(piece);
+            }
+        }
         for (qsizetype failed : failedAt) {
             if (failed >= 0) {
                 m_starList.resize(failed);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #if defined(__SANITIZE_THREAD__)
 #define PX_THREAD_SANITIZER 1
@@ -80,13 +81,17 @@ void RunAtOnce(int count, const std::function<void(int)>& work) {
     run->work = &work;
     run->count = count;
     QThreadPool* pool = QThreadPool::globalInstance();
-    for (int i = 1; i < count; ++i) {
-        std::function<void()> task = [run] {
-            TakeOver();
-            TakePieces(*run);
-        };
-        HandOver();
-        pool->start(std::move(task));
+    try {
+        for (int i = 1; i < count; ++i) {
+            std::function<void()> task = [run] {
+                TakeOver();
+                TakePieces(*run);
+            };
+            HandOver();
+            pool->start(std::move(task));
+        }
+    } catch (const std::bad_alloc&) {
+        // No room for another task: this thread takes the pieces the tasks started leave.
     }
     TakePieces(*run);
     std::unique_lock lock(run->mutex);
