@@ -34,48 +34,7 @@ QWidget* MainWindow() {
 }  // namespace
 
 std::unique_ptr<ILoadProgress> MakeProgressDialog() {
-    return std::make_unique<CDeferredProgress>();
-}
-
-CDeferredProgress::CDeferredProgress(qint64 showAfterMs) : m_showAfterMs(showAfterMs) {
-    m_sinceStart.start();
-}
-
-void CDeferredProgress::SetMax(int max) {
-    m_max = max;
-}
-
-void CDeferredProgress::Create() {
-    m_created = true;
-    ShowIfDue();
-}
-
-void CDeferredProgress::SetPrefix(const QString& prefix) {
-    m_prefix = prefix;
-    if (m_dialog) {
-        m_dialog->SetPrefix(prefix);
-    }
-}
-
-void CDeferredProgress::StepProgress() {
-    ++m_count;
-    if (m_dialog) {
-        m_dialog->StepProgress();
-    } else if (m_count % kStepsPerClockReading == 0) {
-        ShowIfDue();
-    }
-}
-
-// The dialog is driven as the reader drives it: range, window, prefix, then the steps taken.
-void CDeferredProgress::ShowIfDue() {
-    if (!m_created || m_dialog || m_sinceStart.elapsed() < m_showAfterMs) {
-        return;
-    }
-    m_dialog = std::make_unique<CProgressDialog>();
-    m_dialog->SetMax(m_max);
-    m_dialog->Create();
-    m_dialog->SetPrefix(m_prefix);
-    m_dialog->CatchUp(m_count);
+    return std::make_unique<CProgressDialog>();
 }
 
 CProgressDialog::CProgressDialog(QWidget* parent) : QDialog(parent) {}
@@ -132,16 +91,6 @@ void CProgressDialog::StepProgress() {
     if (due) {
         ShowProgress();
     }
-}
-
-void CProgressDialog::CatchUp(int count) {
-    if (!m_text || count <= 0) {
-        return;
-    }
-    m_count = count;
-    m_progress->setValue(std::min(m_count, m_progress->maximum()));
-    m_text->setText(QStringLiteral("%1%2").arg(m_prefix).arg(m_count));
-    ShowProgress();
 }
 
 // Hidden at once, and the window system told before whatever runs next: a window merely
