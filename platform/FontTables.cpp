@@ -16,16 +16,22 @@ constexpr std::array<std::string_view, 17> kDefaultFeatures = {
     "curs", "dist", "kern", "liga", "rclt", "rvrn", "ltra", "ltrm"};
 
 constexpr std::uint32_t kGlyphs = 65536;
+constexpr std::size_t kMostPairSubtables = 256;
 
 }  // namespace
 
 // Big-endian reads that fail (and stay failed) past the end of the table.
 struct CFontLayoutFacts::Table {
+    // Offsets may point many times at the same data: a damaged table could ask for endless
+    // reading, so there is a budget, and past it the table counts as unreadable.
+    static constexpr std::uint32_t kMostReads = 1u << 24;
+
     const QByteArray& bytes;
     bool failed = false;
+    std::uint32_t reads = 0;
 
     std::uint32_t U16(std::uint64_t at) {
-        if (at + 2 > std::uint64_t(bytes.size())) {
+        if (++reads > kMostReads || at + 2 > std::uint64_t(bytes.size())) {
             failed = true;
             return 0;
         }
@@ -88,17 +94,45 @@ struct CFontLayoutFacts::Table {
                 visit(i, U16(at + 4 + 2 * i));
             }
         } else if (format == 2) {
+            // A sound table lists a glyph once: more than every glyph is a damaged one.
+            std::uint32_t visited = 0;
             for (std::uint32_t r = 0; r < count && !failed; ++r) {
                 const std::uint64_t range = at + 4 + 6 * std::uint64_t(r);
                 const std::uint32_t start = U16(range);
                 const std::uint32_t end = U16(range + 2);
                 const std::uint32_t first = U16(range + 4);
                 for (std::uint32_t g = start; g <= end && !failed; ++g) {
+                    if (++visited > kGlyphs) {
+                        failed = true;
+                        break;
+                    }
                     visit(first + (g - start), g);
                 }
             }
         } else {
             failed = true;
+        }
+    }
+
+    // Calls visit(first, last) for each run of glyphs a coverage table holds.
+    template <typename Visit>
+    void ForEachCoveredRun(std::uint64_t at, Visit visit) {
+        const std::uint32_t format = U16(at);
+        const std::uint32_t count = U16(at + 2);
+        for (std::uint32_t i = 0; i < count && !failed; ++i) {
+            if (format == 1) {
+                const std::uint32_t glyph = U16(at + 4 + 2 * i);
+                visit(glyph, glyph);
+            } else if (format == 2) {
+                const std::uint64_t range = at + 4 + 6 * std::uint64_t(i);
+                const std::uint32_t start = U16(range);
+                const std::uint32_t end = U16(range + 2);
+                if (start <= end) {
+                    visit(start, end);
+                }
+            } else {
+                failed = true;
+            }
         }
     }
 
@@ -249,95 +283,106 @@ bool CFontLayoutFacts::ActsInContext(std::uint32_t glyph) const {
            (m_contextGlyphs[glyph / 64] >> (glyph % 64) & 1) != 0;
 }
 
-bool CFontLayoutFacts::ReadGsub(const QByteArray& gsub) {
-    Table t{gsub};
-    const auto mark = [&](std::uint64_t coverage) {
-        t.ForEachCovered(coverage, [&](std::uint32_t, std::uint32_t g) {
-            m_contextGlyphs[g / 64] |= std::uint64_t{1} << (g % 64);
-        });
-    };
-    for (const std::uint32_t lookup : t.DefaultLookups()) {
-        t.ForEachSubtable(lookup, 7, [&](std::uint32_t type, std::uint64_t subtable) {
-            switch (type) {
-                case 1:  // single, multiple and alternate substitutions: later lookups
-                case 2:  // would see other glyphs than the font's own for the text
-                case 3:
-                case 8:  // reverse chained context
-                    mark(subtable + t.U16(subtable + 2));
-                    break;
-                case 4: {  // ligatures: the first two components of each
-                    const std::uint64_t coverage = subtable + t.U16(subtable + 2);
-                    const std::uint32_t sets = t.U16(subtable + 4);
-                    t.ForEachCovered(coverage, [&](std::uint32_t index, std::uint32_t first) {
-                        if (index >= sets) {
-                            t.failed = true;
-                            return;
-                        }
-                        const std::uint64_t set = subtable + t.U16(subtable + 6 + 2 * index);
-                        for (std::uint32_t k = 0, n = t.U16(set); k < n && !t.failed; ++k) {
-                            const std::uint64_t ligature = set + t.U16(set + 2 + 2 * k);
-                            if (t.U16(ligature + 2) < 2) {
-                                m_contextGlyphs[first / 64] |= std::uint64_t{1} << (first % 64);
-                            } else {
-                                m_ligatureStarts.insert(first << 16 | t.U16(ligature + 4));
-                            }
-                        }
-                    });
-                    break;
-                }
-                case 5:
-                case 6:
-                    mark(t.ContextCoverage(subtable, type == 6));
-                    break;
-                default:
-                    t.failed = true;
+void CFontLayoutFacts::MarkContext(std::uint32_t glyph) {
+    m_contextGlyphs[glyph / 64] |= std::uint64_t{1} << (glyph % 64);
+}
+
+// Whole words at a time: a damaged table may cover every glyph many times over.
+void CFontLayoutFacts::MarkCovered(Table& table, std::uint64_t coverage) {
+    table.ForEachCoveredRun(coverage, [&](std::uint32_t first, std::uint32_t last) {
+        for (std::uint32_t glyph = first; glyph <= last;) {
+            if (glyph % 64 == 0 && last - glyph >= 63) {
+                m_contextGlyphs[glyph / 64] = ~std::uint64_t{0};
+                glyph += 64;
+            } else {
+                MarkContext(glyph++);
             }
-        });
-        if (t.failed) {
+        }
+    });
+}
+
+// Calls visit(type, subtable) for every subtable of the lookups the default features use;
+// false when the table proves unreadable on the way.
+template <typename Visit>
+bool CFontLayoutFacts::ForEachDefaultSubtable(Table& table, std::uint32_t extensionType,
+                                              Visit visit) {
+    for (const std::uint32_t lookup : table.DefaultLookups()) {
+        table.ForEachSubtable(lookup, extensionType, visit);
+        if (table.failed) {
             return false;
         }
     }
-    return !t.failed;
+    return !table.failed;
+}
+
+bool CFontLayoutFacts::ReadGsub(const QByteArray& gsub) {
+    Table t{gsub};
+    return ForEachDefaultSubtable(t, 7, [&](std::uint32_t type, std::uint64_t subtable) {
+        switch (type) {
+            case 1:  // single, multiple and alternate substitutions: later lookups
+            case 2:  // would see other glyphs than the font's own for the text
+            case 3:
+            case 8:  // reverse chained context
+                MarkCovered(t, subtable + t.U16(subtable + 2));
+                break;
+            case 4: {  // ligatures: the first two components of each
+                const std::uint64_t coverage = subtable + t.U16(subtable + 2);
+                const std::uint32_t sets = t.U16(subtable + 4);
+                t.ForEachCovered(coverage, [&](std::uint32_t index, std::uint32_t first) {
+                    if (index >= sets) {
+                        t.failed = true;
+                        return;
+                    }
+                    const std::uint64_t set = subtable + t.U16(subtable + 6 + 2 * index);
+                    for (std::uint32_t k = 0, n = t.U16(set); k < n && !t.failed; ++k) {
+                        const std::uint64_t ligature = set + t.U16(set + 2 + 2 * k);
+                        if (t.U16(ligature + 2) < 2) {
+                            MarkContext(first);
+                        } else {
+                            m_ligatureStarts.insert(first << 16 | t.U16(ligature + 4));
+                        }
+                    }
+                });
+                break;
+            }
+            case 5:
+            case 6:
+                MarkCovered(t, t.ContextCoverage(subtable, type == 6));
+                break;
+            default:
+                t.failed = true;
+        }
+    });
 }
 
 bool CFontLayoutFacts::ReadGpos(const QByteArray& gpos) {
     m_gpos = gpos;
     Table t{m_gpos};
-    const auto mark = [&](std::uint64_t coverage) {
-        t.ForEachCovered(coverage, [&](std::uint32_t, std::uint32_t g) {
-            m_contextGlyphs[g / 64] |= std::uint64_t{1} << (g % 64);
-        });
-    };
-    for (const std::uint32_t lookup : t.DefaultLookups()) {
-        t.ForEachSubtable(lookup, 9, [&](std::uint32_t type, std::uint64_t subtable) {
-            switch (type) {
-                case 1:  // a single adjustment moves the glyph alike wherever it stands
-                    break;
-                case 2:
-                    if (subtable > UINT32_MAX) {
-                        t.failed = true;
-                    }
-                    m_pairSubtables.push_back(static_cast<std::uint32_t>(subtable));
-                    break;
-                case 3:  // cursive attachment, and marks on bases, ligatures and marks
-                case 4:
-                case 5:
-                case 6:
-                    mark(subtable + t.U16(subtable + 2));
-                    break;
-                case 7:
-                case 8:
-                    mark(t.ContextCoverage(subtable, type == 8));
-                    break;
-                default:
+    return ForEachDefaultSubtable(t, 9, [&](std::uint32_t type, std::uint64_t subtable) {
+        switch (type) {
+            case 1:  // a single adjustment moves the glyph alike wherever it stands
+                break;
+            case 2:
+                // Each pair asks each of these: a real font has a few.
+                if (subtable > UINT32_MAX || m_pairSubtables.size() >= kMostPairSubtables) {
                     t.failed = true;
-            }
-        });
-        if (t.failed) {
-            return false;
+                }
+                m_pairSubtables.push_back(static_cast<std::uint32_t>(subtable));
+                break;
+            case 3:  // cursive attachment, and marks on bases, ligatures and marks
+            case 4:
+            case 5:
+            case 6:
+                MarkCovered(t, subtable + t.U16(subtable + 2));
+                break;
+            case 7:
+            case 8:
+                MarkCovered(t, t.ContextCoverage(subtable, type == 8));
+                break;
+            default:
+                t.failed = true;
         }
-    }
-    return !t.failed;
+    });
 }
 
 namespace {

@@ -35,6 +35,10 @@ public:
 
 private:
     struct Table;
+    void MarkContext(std::uint32_t glyph);
+    void MarkCovered(Table& table, std::uint64_t coverage);
+    template <typename Visit>
+    static bool ForEachDefaultSubtable(Table& table, std::uint32_t extensionType, Visit visit);
     bool ReadGsub(const QByteArray& gsub);
     bool ReadGpos(const QByteArray& gpos);
 
