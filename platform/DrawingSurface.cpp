@@ -1,11 +1,9 @@
 #include "platform/DrawingSurface.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
-#include <mutex>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
