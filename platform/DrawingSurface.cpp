@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -824,8 +823,7 @@ struct CDrawingSurface::TextCache {
         return masks.emplace(Key{serial, text}, std::move(mask)).first->second;
     }
 
-    const Mask& Get(const QFont& font, const FontInfo& info,
-                    const std::function<const QFontMetrics&()>& metrics, const QString& text) {
+    const Mask& Get(const CDrawingSurface& surface, const FontInfo& info, const QString& text) {
         if (const Mask* kept = Find(info.serial, text)) {
             return *kept;
         }
@@ -834,11 +832,11 @@ struct CDrawingSurface::TextCache {
             info.glyphs->Compose(text, true, blocks, mask) != px::CGlyphInk::Result::Made) {
             if (drawSerial != info.serial) {
                 // Made once per font: a font changed per text would be looked up anew each time.
-                drawFont = font;
+                drawFont = surface.m_state.font;
                 drawFont.setStyleStrategy(QFont::NoAntialias);
                 drawSerial = info.serial;
             }
-            mask = renderer.Render(drawFont, info.serial, metrics(), text, 0, blocks);
+            mask = renderer.Render(drawFont, info.serial, surface.Metrics(), text, 0, blocks);
         }
         return Keep(info.serial, text, std::move(mask));
     }
@@ -879,22 +877,14 @@ const QFontMetrics& CDrawingSurface::Metrics() const {
         m_metrics.erase(m_metrics.begin());
     }
     const bool onImage = m_image && !m_image->isNull();
-    // Metrics of a copy of the font's own: a font shared with surfaces on other threads
-    // would have its engine looked up anew on every use.
-    QFont own(m_state.font);
-    const QFont::StyleStrategy strategy = own.styleStrategy();
-    own.setStyleStrategy(strategy == QFont::PreferDefault ? QFont::PreferBitmap
-                                                          : QFont::PreferDefault);
-    own.setStyleStrategy(strategy);
-    m_metrics.push_back({m_state.font, onImage ? QFontMetrics(own, m_image) : QFontMetrics(own),
-                         onImage ? m_image->logicalDpiY() : 0});
+    const QFont own = px::OwnFontCopy(m_state.font);
+    m_metrics.push_back({m_state.font, onImage ? QFontMetrics(own, m_image) : QFontMetrics(own)});
     return m_metrics.back().metrics;
 }
 
 const px::TextInk& CDrawingSurface::MaskOf(const QString& text) const {
     const FontInfo& font = CurrentFont();
-    return m_text->Get(
-        m_state.font, font, [this]() -> const QFontMetrics& { return Metrics(); }, text);
+    return m_text->Get(*this, font, text);
 }
 
 void CDrawingSurface::TextOut(int x, int y, const QString& text) {

@@ -283,7 +283,6 @@ private:
     struct FontMetricsEntry {
         QFont font;
         QFontMetrics metrics;
-        int dpi;  // of the image the metrics are for; 0 for the screen's
     };
     mutable std::vector<FontMetricsEntry> m_metrics;
 };

@@ -474,9 +474,9 @@ struct KnownFont {
     std::shared_ptr<const SharedFontFacts> facts;
 };
 
-// Metrics of a copy of the font's own: a font shared with other threads would have its engine
-// looked up anew on every use.
-QFont OwnCopy(const QFont& font) {
+}  // namespace
+
+QFont OwnFontCopy(const QFont& font) {
     QFont own(font);
     const QFont::StyleStrategy strategy = own.styleStrategy();
     own.setStyleStrategy(strategy == QFont::PreferDefault ? QFont::PreferBitmap
@@ -484,8 +484,6 @@ QFont OwnCopy(const QFont& font) {
     own.setStyleStrategy(strategy);
     return own;
 }
-
-}  // namespace
 
 std::shared_ptr<const SharedFontFacts> SharedFontOf(const QFont& font, const QImage* image) {
     static std::mutex mutex;
@@ -504,7 +502,7 @@ std::shared_ptr<const SharedFontFacts> SharedFontOf(const QFont& font, const QIm
         known->clear();  // texts prepared for the fonts dropped are made again
     }
     auto facts = std::make_shared<SharedFontFacts>();
-    const QFont own = OwnCopy(font);
+    const QFont own = OwnFontCopy(font);
     const QFontMetrics metrics = onImage ? QFontMetrics(own, image) : QFontMetrics(own);
     facts->serial = next++;
     facts->ascent = metrics.ascent();

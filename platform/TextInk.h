@@ -134,6 +134,10 @@ private:
     int m_descent = 0;
 };
 
+// A copy of the font with a private of its own: metrics of a font shared with other threads
+// would have its engine looked up anew on every use.
+QFont OwnFontCopy(const QFont& font);
+
 // What every surface shares about a font at a resolution: one serial for them all, so that a
 // text prepared on one surface (a part drawn on another thread) counts as prepared on all; a
 // serial is never given to another font. `dpi` is 0 for the screen's.
