@@ -1,6 +1,7 @@
 #include "platform/DrawingSurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -755,8 +756,8 @@ void CDrawingSurface::SetPixel(int x, int y, COLORREF color) {
 
 // Text is rendered once per font and string into a one-bit ink mask, then stamped in the text
 // colour: the labels of a picture repeat from render to render, and shaping them anew each time
-// would dominate the render. Texts of plain glyphs are put together from the font's shared
-// glyph inks instead of being shaped at all.
+// would dominate the render. Where Qt draws a text glyph by glyph, its mask is put together from
+// the font's shared glyph inks rather than drawn whole.
 struct CDrawingSurface::TextCache {
     using Mask = px::TextInk;
     struct Key {
@@ -773,10 +774,13 @@ struct CDrawingSurface::TextCache {
         QFont font;
         int dpi;
         std::shared_ptr<const px::SharedFontFacts> facts;
+        std::unique_ptr<px::CGlyphInk::Layouter> layouter;  // made when first needed
     };
 
+    // Over the masks of every surface: the bands of one picture share it.
     static constexpr std::size_t kMaxBytes = 64u << 20;
     static constexpr std::size_t kMaxFonts = 16;
+    static inline std::atomic<std::size_t> s_allBytes{0};
 
     std::vector<Font> fonts;
     std::unordered_map<Key, Mask, KeyHash> masks;
@@ -786,24 +790,31 @@ struct CDrawingSurface::TextCache {
     QFont drawFont;  // the font last drawn with, without antialiasing
     std::uint64_t drawSerial = 0;
 
-    void Clear() {
-        fonts.clear();
-        masks.clear();
+    ~TextCache() { ClearMasks(); }
+
+    void ClearMasks() {
+        masks.clear();  // prepared texts keep their own masks
+        s_allBytes -= bytes;
         bytes = 0;
     }
 
-    const px::SharedFontFacts& FontOf(const QFont& font, const QImage* image) {
+    void Clear() {
+        fonts.clear();
+        ClearMasks();
+    }
+
+    Font& FontOf(const QFont& font, const QImage* image) {
         const int dpi = image && !image->isNull() ? image->logicalDpiY() : 0;
-        for (const Font& f : fonts) {
+        for (Font& f : fonts) {
             if (f.dpi == dpi && f.font == font) {
-                return *f.facts;
+                return f;
             }
         }
         if (fonts.size() >= kMaxFonts) {
             Clear();
         }
-        fonts.push_back({font, dpi, px::SharedFontOf(font, image)});
-        return *fonts.back().facts;
+        fonts.push_back({font, dpi, px::SharedFontOf(font, image), nullptr});
+        return fonts.back();
     }
 
     const Mask* Find(std::uint64_t serial, const QString& text) const {
@@ -815,30 +826,34 @@ struct CDrawingSurface::TextCache {
         mask.font = serial;
         const std::size_t size =
             static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
-        if (bytes + size > kMaxBytes) {
-            masks.clear();  // prepared texts keep their own masks
-            bytes = 0;
+        if (s_allBytes + size > kMaxBytes) {
+            ClearMasks();
         }
         bytes += size;
+        s_allBytes += size;
         return masks.emplace(Key{serial, text}, std::move(mask)).first->second;
+    }
+
+    // The text's mask, put together from glyphs or drawn whole.
+    Mask Make(const CDrawingSurface& surface, const FontInfo& info, const QString& text) {
+        Mask mask;
+        if (info.glyphs && info.glyphs->Compose(*info.layouter, text, blocks, mask)) {
+            return mask;
+        }
+        if (drawSerial != info.serial) {
+            // Made once per font: a font changed per text would be looked up anew each time.
+            drawFont = surface.m_state.font;
+            drawFont.setStyleStrategy(QFont::NoAntialias);
+            drawSerial = info.serial;
+        }
+        return renderer.Render(drawFont, info.serial, surface.Metrics(), text, blocks);
     }
 
     const Mask& Get(const CDrawingSurface& surface, const FontInfo& info, const QString& text) {
         if (const Mask* kept = Find(info.serial, text)) {
             return *kept;
         }
-        Mask mask;
-        if (!info.glyphs ||
-            info.glyphs->Compose(text, true, blocks, mask) != px::CGlyphInk::Result::Made) {
-            if (drawSerial != info.serial) {
-                // Made once per font: a font changed per text would be looked up anew each time.
-                drawFont = surface.m_state.font;
-                drawFont.setStyleStrategy(QFont::NoAntialias);
-                drawSerial = info.serial;
-            }
-            mask = renderer.Render(drawFont, info.serial, surface.Metrics(), text, 0, blocks);
-        }
-        return Keep(info.serial, text, std::move(mask));
+        return Keep(info.serial, text, Make(surface, info, text));
     }
 };
 
@@ -859,11 +874,16 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
     if (!m_text) {
         m_text = std::make_unique<TextCache>();
     }
-    const px::SharedFontFacts& facts = m_text->FontOf(m_state.font, m_image);
+    TextCache::Font& font = m_text->FontOf(m_state.font, m_image);
+    const px::SharedFontFacts& facts = *font.facts;
+    if (facts.glyphs && !font.layouter) {
+        font.layouter = facts.glyphs->MakeLayouter();
+    }
     m_font.serial = facts.serial;
     m_font.ascent = facts.ascent;
     m_font.descent = facts.descent;
     m_font.glyphs = facts.glyphs.get();
+    m_font.layouter = font.layouter.get();
     return m_font;
 }
 
@@ -892,7 +912,7 @@ void CDrawingSurface::TextOut(int x, int y, const QString& text) {
         return;
     }
     const px::TextInk& mask = MaskOf(text);
-    DrawMask(x, y, mask, CurrentFont());
+    DrawMask(x, y, mask, CurrentFont(), text);
 }
 
 CPreparedText CDrawingSurface::PrepareText(const QString& text) const {
@@ -907,28 +927,6 @@ CPreparedText CDrawingSurface::PrepareText(const QString& text) const {
     return prepared;
 }
 
-CDrawingSurface::QuickText CDrawingSurface::TryPrepareText(const QString& text,
-                                                           CPreparedText& prepared) const {
-    const FontInfo& font = CurrentFont();
-    if (!font.glyphs || text.isEmpty()) {
-        return QuickText::NeedsShaping;
-    }
-    // The caller keeps what is made: the surface's own cache is left for the texts it draws.
-    px::TextInk ink;
-    switch (font.glyphs->Compose(text, false, m_text->blocks, ink)) {
-        case px::CGlyphInk::Result::Made:
-            ink.font = font.serial;
-            prepared.m_text = text;
-            prepared.m_mask = std::move(ink);
-            return QuickText::Made;
-        case px::CGlyphInk::Result::NeedsGlyphs:
-            return QuickText::NeedsGlyphs;
-        case px::CGlyphInk::Result::NeedsShaping:
-            break;
-    }
-    return QuickText::NeedsShaping;
-}
-
 bool CDrawingSurface::IsPrepared(const CPreparedText& text) const {
     return text.m_mask.font == CurrentFont().serial;
 }
@@ -938,7 +936,8 @@ void CDrawingSurface::TextOut(int x, int y, const CPreparedText& text) {
         return;
     }
     const FontInfo& font = CurrentFont();
-    DrawMask(x, y, text.m_mask.font == font.serial ? text.m_mask : MaskOf(text.m_text), font);
+    DrawMask(x, y, text.m_mask.font == font.serial ? text.m_mask : MaskOf(text.m_text), font,
+             text.m_text);
 }
 
 namespace {
@@ -972,10 +971,14 @@ void StampRowUnclipped(P* line, const std::uint64_t* words, int count, P value) 
 
 }  // namespace
 
-void CDrawingSurface::DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font) {
+void CDrawingSurface::DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font,
+                               const QString& text) {
     const int ascent = font.ascent;
     const int descent = font.descent;
-    const i64 width = mask.advance;
+    const bool needsAdvance = (m_state.textAlign & TA_CENTER) != 0 || m_state.bkMode == OPAQUE;
+    const i64 width = mask.advance != px::TextInk::kUnmeasured || !needsAdvance
+                          ? mask.advance
+                          : Metrics().horizontalAdvance(text);
     i64 left = static_cast<i64>(x) + OrgX();
     i64 base = static_cast<i64>(y) + OrgY();
     switch (m_state.textAlign & TA_CENTER) {

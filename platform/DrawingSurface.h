@@ -185,13 +185,9 @@ public:
     // relative to (x, y); in OPAQUE mode the text cell (advance width by ascent + descent) is
     // filled with the background colour first. The raster operation does not apply.
     void TextOut(int x, int y, const QString& text);
-    // The text shaped for the selected font.
+    // The text shaped for the selected font. A surface prepares and draws on one thread at a
+    // time; surfaces on other threads may prepare texts of the same font at once.
     CPreparedText PrepareText(const QString& text) const;
-    // The same, only when it can be put together from glyphs drawn before, touching no font;
-    // any thread may ask while another prepares. NeedsGlyphs: PrepareText would draw glyphs
-    // first; NeedsShaping: it would shape the text.
-    enum class QuickText { Made, NeedsGlyphs, NeedsShaping };
-    QuickText TryPrepareText(const QString& text, CPreparedText& prepared) const;
     // True when the text was prepared for the selected font, so drawing it costs no look-up.
     bool IsPrepared(const CPreparedText& text) const;
     // Draws exactly as TextOut of the text does; a text prepared for another font is shaped
@@ -258,12 +254,13 @@ private:
         int ascent = 0;
         int descent = 0;
         px::CGlyphInk* glyphs = nullptr;
+        px::CGlyphInk::Layouter* layouter = nullptr;  // this surface's, with glyphs
     };
     const FontInfo& CurrentFont() const;
     // Made on first use only: a surface that stamps prepared texts never touches the font.
     const QFontMetrics& Metrics() const;
     const px::TextInk& MaskOf(const QString& text) const;
-    void DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font);
+    void DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font, const QString& text);
 
     QImage* m_image = nullptr;
     QPoint m_partOrigin;

@@ -1,8 +1,10 @@
 #include "platform/TextInk.h"
 
-#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QRawFont>
+#include <QTextLine>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -44,27 +46,12 @@ CInkRenderer::Room CInkRenderer::RoomFor(int ascent, int descent, int advance) {
     return {-mx, -(my + ascent), std::min(advance, kMaxAdvance) + mx, cellHeight - ascent + my};
 }
 
-TextInk CInkRenderer::Render(const QFont& font, std::uint64_t fontKey, const QFontMetrics& metrics,
-                             QString text, int fraction, CInkBlocks& blocks, bool* clipped,
-                             int advance) {
-    TextInk ink;
-    ink.advance = advance >= 0 ? advance : metrics.horizontalAdvance(text);
-    if (ink.advance > kMaxAdvance) {
-        // Only the part that can show on any image is drawn.
-        text.truncate(
-            static_cast<qsizetype>(static_cast<double>(text.size()) * kMaxAdvance / ink.advance));
-    }
-    // A pen between pixels takes one column more.
-    const Room room = RoomFor(metrics.ascent(), metrics.descent(), ink.advance);
-    const int mx = -room.left;
-    const int baseLine = -room.top;
-    const int w = room.right - room.left + (fraction > 0 ? 1 : 0);
-    const int h = room.bottom - room.top;
-    if (m_scratch.width() < w || m_scratch.height() < h) {
+QPainter& CInkRenderer::PainterFor(int width, int height) {
+    if (m_scratch.width() < width || m_scratch.height() < height) {
         m_painter.reset();
-        m_scratch = QImage(std::max({w, m_scratch.width(), 256}),
-                           std::max({h, m_scratch.height(), 64}), QImage::Format_RGB32);
-        m_scratch.fill(kBlack);  // and kept black: each text's ink is cleared once read
+        m_scratch = QImage(std::max({width, m_scratch.width(), 256}),
+                           std::max({height, m_scratch.height(), 64}), QImage::Format_RGB32);
+        m_scratch.fill(kBlack);  // and kept black: each ink is cleared once read
     }
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_scratch);
@@ -72,21 +59,59 @@ TextInk CInkRenderer::Render(const QFont& font, std::uint64_t fontKey, const QFo
         m_painter->setPen(Qt::white);
         m_painterKey = 0;
     }
+    m_painter->setClipRect(0, 0, width, height);
+    return *m_painter;
+}
+
+TextInk CInkRenderer::Render(const QFont& font, std::uint64_t fontKey, const QFontMetrics& metrics,
+                             QString text, CInkBlocks& blocks) {
+    const int advance = metrics.horizontalAdvance(text);
+    if (advance > kMaxAdvance) {
+        // Only the part that can show on any image is drawn.
+        text.truncate(
+            static_cast<qsizetype>(static_cast<double>(text.size()) * kMaxAdvance / advance));
+    }
+    const Room room = RoomFor(metrics.ascent(), metrics.descent(), advance);
+    const int width = room.right - room.left;
+    const int height = room.bottom - room.top;
+    QPainter& painter = PainterFor(width, height);
     if (m_painterKey != fontKey) {
-        m_painter->setFont(font);
+        painter.setFont(font);
         m_painterKey = fontKey;
     }
-    m_painter->setClipRect(0, 0, w, h);
-    m_painter->drawText(QPointF(mx + fraction / 64.0, baseLine), text);
+    painter.drawText(QPointF(-room.left, -room.top), text);
+    TextInk ink = ReadInk(width, height, -room.left, -room.top, blocks, nullptr);
+    ink.advance = advance;
+    return ink;
+}
 
+bool CInkRenderer::RenderGlyph(const QRawFont& raw, quint32 glyph, int x64, int y64,
+                               const Room& room, CInkBlocks& blocks, TextInk& ink) {
+    // A pen between pixels takes a column and a row more.
+    const int width = room.right - room.left + 1;
+    const int height = room.bottom - room.top + 1;
+    QPainter& painter = PainterFor(width, height);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(x64 / 64.0, y64 / 64.0)});
+    painter.drawGlyphRun(QPointF(-room.left, -room.top), run);
+    bool clipped = false;
+    ink = ReadInk(width, height, -room.left, -room.top, blocks, &clipped);
+    return !clipped;
+}
+
+TextInk CInkRenderer::ReadInk(int width, int height, int penX, int baseLine, CInkBlocks& blocks,
+                              bool* clipped) {
+    TextInk ink;
     auto* const scratch = reinterpret_cast<std::uint32_t*>(m_scratch.bits());
     const qsizetype pitch = m_scratch.bytesPerLine() / 4;
     // The ink box first, then the bits of just that box.
-    int firstRow = h, lastRow = -1, firstColumn = w, lastColumn = -1;
-    for (int y = 0; y < h; ++y) {
+    int firstRow = height, lastRow = -1, firstColumn = width, lastColumn = -1;
+    for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = scratch + y * pitch;
         std::uint32_t any = 0;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < width; ++x) {
             any |= row[x];
         }
         if (!Inked(any)) {
@@ -98,7 +123,7 @@ TextInk CInkRenderer::Render(const QFont& font, std::uint64_t fontKey, const QFo
         while (!Inked(row[left])) {
             ++left;
         }
-        int right = w - 1;
+        int right = width - 1;
         while (!Inked(row[right])) {
             --right;
         }
@@ -109,9 +134,10 @@ TextInk CInkRenderer::Render(const QFont& font, std::uint64_t fontKey, const QFo
         return ink;
     }
     if (clipped) {
-        *clipped = firstRow == 0 || lastRow == h - 1 || firstColumn == 0 || lastColumn == w - 1;
+        *clipped =
+            firstRow == 0 || lastRow == height - 1 || firstColumn == 0 || lastColumn == width - 1;
     }
-    ink.left = firstColumn - mx;
+    ink.left = firstColumn - penX;
     ink.top = firstRow - baseLine;
     ink.width = lastColumn - firstColumn + 1;
     ink.height = lastRow - firstRow + 1;
@@ -136,27 +162,43 @@ TextInk CInkRenderer::Render(const QFont& font, std::uint64_t fontKey, const QFo
 
 namespace {
 
-// Characters a star name or a number can hold that shape as they stand: printable Latin-1,
-// not the no-break space and soft hyphen (which a shaper treats apart).
-bool MayCompose(int c) {
-    return (c >= 0x20 && c < 0x7F) || (c > 0xA0 && c <= 0xFF && c != 0xAD);
+// Longer texts are drawn whole: they are rare, and their box could outgrow any image.
+constexpr qsizetype kMaxComposedCharacters = 512;
+// Glyph inks a font keeps at most; texts needing more are drawn whole.
+constexpr std::size_t kMaxGlyphInks = 1 << 16;
+
+// Characters a painter treats otherwise than a laid-out line does: tabs, breaks, controls, and
+// format characters such as the soft hyphen, which a line shows only where it ends.
+bool LaidOutAlone(QChar c) {
+    switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            return c != QChar::ObjectReplacementCharacter;
+    }
 }
 
-// An advance in 64ths of a pixel, if it is a whole number of them (Qt's own unit).
-bool InSixtyFourths(qreal advance, std::int32_t& out) {
-    const double scaled = std::ldexp(static_cast<double>(advance), 6);
-    if (!(std::abs(scaled) < 1 << 24) || scaled != std::floor(scaled)) {
+// A position in 64ths of a pixel, if it is a whole number of them (Qt's own unit).
+bool InSixtyFourths(qreal position, std::int64_t& out) {
+    const double scaled = std::ldexp(static_cast<double>(position), 6);
+    if (!(std::abs(scaled) < double(1 << 30)) || scaled != std::floor(scaled)) {
         return false;
     }
-    out = static_cast<std::int32_t>(scaled);
+    out = static_cast<std::int64_t>(scaled);
     return true;
 }
 
-bool SameInk(const TextInk& a, const TextInk& b) {
-    const std::size_t words = static_cast<std::size_t>(a.words) * a.height;
-    return a.advance == b.advance && a.left == b.left && a.top == b.top && a.width == b.width &&
-           a.height == b.height &&
-           (words == 0 || std::equal(a.bits.get(), a.bits.get() + words, b.bits.get()));
+// The largest glyph Qt draws from its glyph cache, in pixels.
+int MaxCachedGlyphSize() {
+    const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    return set != 0 ? set : 64;
+}
+
+std::uint64_t GlyphKey(quint32 glyph, int x64, int y64) {
+    return std::uint64_t{glyph} << 12 | std::uint64_t(y64) << 6 | std::uint64_t(x64);
 }
 
 // Ors `ink` into the text's bits with its box's left column at `x` and top row at `y`.
@@ -177,274 +219,149 @@ void OrInk(const TextInk& ink, int x, int y, std::uint64_t* bits, int words) {
 
 }  // namespace
 
-const TextInk CGlyphInk::kCutOff;
+CGlyphInk::Layouter::Layouter(const QFont& drawFont)
+    : m_font(drawFont), m_device(1, 1, QImage::Format_RGB32) {}
 
-CGlyphInk::CGlyphInk(const QFont& font, bool everyFraction)
-    : m_font(font),
-      m_drawFont(font),
-      m_pairs(new std::atomic<std::uint32_t>[kChars * kChars]),
-      m_renderer(std::make_unique<CInkRenderer>()),
-      m_device(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
+void CGlyphInk::Layouter::Bind() {
+    if (m_thread == std::this_thread::get_id()) {
+        return;
+    }
+    m_thread = std::this_thread::get_id();
+    m_resolved = QFont(OwnFontCopy(m_font), &m_device);
+    m_primary = QRawFont::fromFont(m_resolved);
+    m_layout.setFont(m_resolved);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    m_layout.setTextOption(option);
+}
+
+bool CGlyphInk::Layouter::Lay(QStringView text) {
+    // A painter lays right-to-left texts out from the right.
+    if (QGuiApplication::layoutDirection() != Qt::LeftToRight ||
+        !std::all_of(text.begin(), text.end(), LaidOutAlone)) {
+        return false;
+    }
+    Bind();
+    m_layout.setText(text.toString());
+    m_layout.beginLayout();
+    const QTextLine line = m_layout.createLine();
+    m_layout.endLayout();
+    if (!line.isValid() || line.textLength() != text.size() || m_layout.lineCount() != 1) {
+        return false;
+    }
+    QList<QGlyphRun> runs = m_layout.glyphRuns();
+    if (runs.size() != 1 || runs.front().rawFont() != m_primary) {
+        return false;
+    }
+    std::int64_t baseLine = 0;
+    if (!InSixtyFourths(line.y() + line.ascent(), baseLine)) {
+        return false;
+    }
+    m_baseLine64 = static_cast<int>(baseLine);
+    m_run = std::move(runs.front());
+    return true;
+}
+
+CGlyphInk::CGlyphInk(const QFont& font) : m_drawFont(font) {
     m_drawFont.setStyleStrategy(QFont::NoAntialias);
-    for (int i = 0; i < kChars * kChars; ++i) {
-        m_pairs[i].store(kUnknown, std::memory_order_relaxed);
-    }
-    // Spacing, case changes and other families for missing characters all act on the text as
-    // a whole.
-    if (font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
-        font.capitalization() != QFont::MixedCase) {
-        return;
-    }
-    const QRawFont raw = QRawFont::fromFont(m_drawFont);
-    m_facts = CFontLayoutFacts::Read(raw);
-    if (!m_facts.Readable()) {
-        return;
-    }
-    m_metrics = std::make_unique<QFontMetrics>(m_font, m_device.get());
-    m_ascent = m_metrics->ascent();
-    m_descent = m_metrics->descent();
-    const QFontMetricsF measured(m_font, m_device.get());
-    const QFontMetricsF drawn(m_drawFont, m_device.get());
-    for (int c = 0; c < kChars; ++c) {
-        if (!MayCompose(c)) {
-            continue;
-        }
-        const QChar ch(c);
-        quint32 glyph = 0;
-        int glyphs = 1;
-        if (!raw.glyphIndexesForChars(&ch, 1, &glyph, &glyphs) || glyphs != 1 || glyph == 0 ||
-            m_facts.ActsInContext(glyph)) {
-            continue;
-        }
-        const QString text(ch);
-        std::int32_t advance = 0;
-        std::int32_t drawnAdvance = 0;
-        if (!InSixtyFourths(measured.horizontalAdvance(text), advance) ||
-            !InSixtyFourths(drawn.horizontalAdvance(text), drawnAdvance) ||
-            advance != drawnAdvance || advance < 0) {
-            continue;
-        }
-        m_chars[c] = {true, glyph, advance};
-    }
-    m_fractionFree = !everyFraction && InkIgnoresFraction();
-    const int entries = kChars * (m_fractionFree ? 1 : kFractions);
-    m_glyphs.reset(new std::atomic<const TextInk*>[entries]);
-    for (int i = 0; i < entries; ++i) {
-        m_glyphs[i].store(nullptr, std::memory_order_relaxed);
-    }
-    m_usable = SelfCheck();
-    if (m_usable) {
-        DrawAhead();
-    }
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const QFont resolved(OwnFontCopy(m_drawFont), &device);
+    const qreal pixels = QRawFont::fromFont(resolved).pixelSize();
+    const qreal limit = MaxCachedGlyphSize();
+    m_usable = pixels > 0 && pixels * pixels <= limit * limit;
+    // Room for a glyph as wide as the line is high, with the overhang a text has.
+    const QFontMetrics metrics(resolved, &device);
+    const int cellHeight = metrics.ascent() + metrics.descent();
+    m_glyphRoom = CInkRenderer::RoomFor(metrics.ascent(), metrics.descent(), cellHeight);
 }
 
 CGlyphInk::~CGlyphInk() = default;
 
-// A few texts put together and drawn whole must agree before anything is put together: the
-// way Qt places glyphs could differ from what this assumes on another platform or version.
-bool CGlyphInk::SelfCheck() {
-    // Nothing is shared yet, so nothing here needs the lock.
-    m_usable = true;
-    static const char* const kSamples[] = {
-        "HIP 1234567890",   "Gliese 581 c", "0.0/-6.25/1e+10", "Sol",
-        "Alpha Centauri A", "Tau Ceti",     "WX UMa"};
-    for (const char* sample : kSamples) {
-        const QString text = QString::fromLatin1(sample);
-        TextInk composed;
-        if (Compose(text, true, m_blocks, composed) != Result::Made) {
-            continue;
+std::unique_ptr<CGlyphInk::Layouter> CGlyphInk::MakeLayouter() const {
+    return std::make_unique<Layouter>(m_drawFont);
+}
+
+// A glyph whose ink reached the edge of the room it was drawn in is kept as one with no words.
+const TextInk* CGlyphInk::GlyphInk(Layouter& own, const QRawFont& raw, quint32 glyph, int x64,
+                                   int y64) {
+    const std::uint64_t key = GlyphKey(glyph, x64, y64);
+    if (const auto it = own.m_seen.find(key); it != own.m_seen.end()) {
+        return it->second;
+    }
+    const TextInk* kept = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto it = m_glyphs.find(key); it != m_glyphs.end()) {
+            kept = &it->second;
         }
-        const TextInk whole = m_renderer->Render(m_drawFont, 1, *m_metrics, text, 0, m_blocks);
-        if (!SameInk(composed, whole)) {
+    }
+    if (!kept) {
+        TextInk ink;
+        if (!own.Renderer().RenderGlyph(raw, glyph, x64, y64, m_glyphRoom, own.m_blocks, ink)) {
+            ink = {};
+            ink.words = -1;
+        }
+        const std::lock_guard lock(m_mutex);
+        if (m_glyphs.size() >= kMaxGlyphInks) {
+            return nullptr;
+        }
+        // Another thread may have drawn the same glyph meanwhile: the first ink stays.
+        kept = &m_glyphs.emplace(key, std::move(ink)).first->second;
+    }
+    own.m_seen.emplace(key, kept);
+    return kept;
+}
+
+struct CGlyphInk::Placed {
+    const TextInk* glyph;
+    std::int64_t x;  // of the pen, in whole pixels
+    std::int64_t y;  // of the pen below the base line
+};
+
+bool CGlyphInk::Compose(Layouter& own, QStringView text, CInkBlocks& blocks, TextInk& ink) {
+    if (!m_usable || text.isEmpty() || text.size() > kMaxComposedCharacters || !own.Lay(text)) {
+        return false;
+    }
+    const QGlyphRun& run = own.Run();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.size() != positions.size()) {
+        return false;
+    }
+    const QRawFont raw = run.rawFont();
+    QVarLengthArray<Placed, 64> placed;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (!InSixtyFourths(positions[i].x(), x) || !InSixtyFourths(positions[i].y(), y)) {
             return false;
         }
-    }
-    return true;
-}
-
-// Whether a glyph's ink is the same wherever between two pixels its pen starts: the font
-// engine then places glyphs on whole pixels, so each needs one ink only. Round glyphs show it
-// first when it is not so.
-bool CGlyphInk::InkIgnoresFraction() {
-    for (const char c : {'o', '0'}) {
-        if (!m_chars[static_cast<unsigned char>(c)].usable) {
-            continue;
+        y -= own.BaseLine64();
+        const TextInk* glyph =
+            GlyphInk(own, raw, glyphs[i], static_cast<int>(x & 63), static_cast<int>(y & 63));
+        if (!glyph || glyph->words < 0) {
+            return false;
         }
-        const QString text(QLatin1Char{c});
-        const int advance = (m_chars[static_cast<unsigned char>(c)].advance + 32) >> 6;
-        const TextInk whole =
-            m_renderer->Render(m_drawFont, 1, *m_metrics, text, 0, m_blocks, nullptr, advance);
-        for (int fraction = 1; fraction < kFractions; ++fraction) {
-            bool clipped = false;
-            const TextInk shifted = m_renderer->Render(m_drawFont, 1, *m_metrics, text, fraction,
-                                                       m_blocks, &clipped, advance);
-            if (clipped || !SameInk(whole, shifted)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// With one ink per glyph, every glyph, and the kerned pairs numbers are made of, are drawn and
-// measured at once, so that the texts of a picture drawn on other threads need no font.
-void CGlyphInk::DrawAhead() {
-    if (!m_fractionFree) {
-        return;
-    }
-    for (int c = 0; c < kChars; ++c) {
-        if (m_chars[c].usable) {
-            GlyphAt(c, 0, true);
-        }
-    }
-    static constexpr char kNumbers[] = " +-.,:/0123456789eEXYZ";
-    std::int32_t advance = 0;
-    for (const char first : kNumbers) {
-        for (const char second : kNumbers) {
-            const auto a = static_cast<unsigned char>(first);
-            const auto b = static_cast<unsigned char>(second);
-            if (a != 0 && b != 0 && m_chars[a].usable && m_chars[b].usable) {
-                PairOf(a, b, true, advance);
-            }
-        }
-    }
-}
-
-const TextInk* CGlyphInk::GlyphAt(int c, int fraction, bool mayDraw) {
-    std::atomic<const TextInk*>& slot = m_glyphs[m_fractionFree ? c : c * kFractions + fraction];
-    const TextInk* glyph = slot.load(std::memory_order_acquire);
-    if (glyph || !mayDraw) {
-        return glyph;
-    }
-    const std::lock_guard lock(m_drawMutex);
-    glyph = slot.load(std::memory_order_relaxed);
-    if (!glyph) {
-        bool clipped = false;
-        auto made = std::make_unique<TextInk>(
-            m_renderer->Render(m_drawFont, 1, *m_metrics, QString(QChar(c)), fraction, m_blocks,
-                               &clipped, (m_chars[c].advance + 32) >> 6));
-        glyph = clipped ? &kCutOff : made.get();
-        if (!clipped) {
-            m_made.push_back(std::move(made));
-        }
-        slot.store(glyph, std::memory_order_release);
-    }
-    return glyph;
-}
-
-// A pair's entry holds its state in the low bits and, for a kerned pair, the first glyph's
-// advance above them, so that one read gives both.
-CGlyphInk::PairState CGlyphInk::PairOf(int first, int second, bool mayDraw, std::int32_t& advance) {
-    std::atomic<std::uint32_t>& entry = m_pairs[first * kChars + second];
-    std::uint32_t value = entry.load(std::memory_order_acquire);
-    if (value == kUnknown) {
-        // Reading the tables touches no font: any thread may.
-        switch (m_facts.PairEffect(m_chars[first].glyph, m_chars[second].glyph)) {
-            case CFontLayoutFacts::Pair::Plain:
-                value = kPlain;
-                break;
-            case CFontLayoutFacts::Pair::Other:
-                value = kShaped;
-                break;
-            case CFontLayoutFacts::Pair::FirstAdvance: {
-                if (!mayDraw) {
-                    return kUnknown;
-                }
-                const std::lock_guard lock(m_drawMutex);
-                const std::int32_t kerned = MeasureKerned(first, second);
-                value = kerned < 0 || kerned >= (1 << 29)
-                            ? std::uint32_t{kShaped}
-                            : static_cast<std::uint32_t>(kerned) << 2 | kKerned;
-                break;
-            }
-        }
-        entry.store(value, std::memory_order_release);
-    }
-    const auto state = static_cast<PairState>(value & 3);
-    advance = state == kKerned ? static_cast<std::int32_t>(value >> 2) : m_chars[first].advance;
-    return state;
-}
-
-// The first glyph's advance beside the second: the pair's advance less the second's, alike in
-// the font as selected and as drawn; INT32_MIN when they differ.
-std::int32_t CGlyphInk::MeasureKerned(int first, int second) {
-    const QString pair = QString(QChar(first)) + QChar(second);
-    std::int32_t measured = 0;
-    std::int32_t drawn = 0;
-    if (!InSixtyFourths(QFontMetricsF(m_font, m_device.get()).horizontalAdvance(pair), measured) ||
-        !InSixtyFourths(QFontMetricsF(m_drawFont, m_device.get()).horizontalAdvance(pair), drawn) ||
-        measured != drawn) {
-        return INT32_MIN;
-    }
-    return measured - m_chars[second].advance;
-}
-
-CGlyphInk::Result CGlyphInk::Compose(QStringView text, bool mayDraw, CInkBlocks& blocks,
-                                     TextInk& ink) {
-    if (!m_usable || text.isEmpty() || text.size() > kMaxGlyphs) {
-        return Result::NeedsShaping;
-    }
-    struct Placed {
-        const TextInk* glyph;
-        std::int64_t pen;  // whole pixels
-    };
-    std::array<Placed, kMaxGlyphs> placed;
-    std::int64_t x = 0;  // 64ths of a pixel
-    int previous = -1;
-    bool missing = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int c = text[i].unicode();
-        if (c >= kChars || !m_chars[c].usable) {
-            return Result::NeedsShaping;
-        }
-        if (previous >= 0) {
-            std::int32_t advance = 0;
-            const PairState pair = PairOf(previous, c, mayDraw, advance);
-            if (pair == kShaped) {
-                return Result::NeedsShaping;
-            }
-            missing = missing || pair == kUnknown;
-            x += advance;
-        }
-        const TextInk* glyph = GlyphAt(c, static_cast<int>(x & 63), mayDraw);
-        if (glyph == &kCutOff) {
-            return Result::NeedsShaping;
-        }
-        missing = missing || !glyph;
-        placed[i] = {glyph, x >> 6};
-        previous = c;
-    }
-    if (missing) {
-        return Result::NeedsGlyphs;
-    }
-    x += m_chars[previous].advance;
-    const std::int64_t advance = (x + 32) >> 6;
-    if (advance > CInkRenderer::kMaxAdvance) {
-        return Result::NeedsShaping;
+        placed.push_back({glyph, x >> 6, y >> 6});
     }
     // The box around every glyph's ink.
     std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const TextInk& g = *placed[i].glyph;
-        if (g.width == 0) {
+    for (const Placed& p : placed) {
+        if (p.glyph->width == 0) {
             continue;
         }
-        left = std::min(left, placed[i].pen + g.left);
-        right = std::max(right, placed[i].pen + g.left + g.width);
-        top = std::min<std::int64_t>(top, g.top);
-        bottom = std::max<std::int64_t>(bottom, g.top + g.height);
+        left = std::min(left, p.x + p.glyph->left);
+        right = std::max(right, p.x + p.glyph->left + p.glyph->width);
+        top = std::min(top, p.y + p.glyph->top);
+        bottom = std::max(bottom, p.y + p.glyph->top + p.glyph->height);
     }
-    // Drawn whole, ink outside the text's room would be cut off.
-    const CInkRenderer::Room room =
-        CInkRenderer::RoomFor(m_ascent, m_descent, static_cast<int>(advance));
     if (right != INT64_MIN &&
-        (left < room.left || right > room.right || top < room.top || bottom > room.bottom)) {
-        return Result::NeedsShaping;
+        (right - left > CInkRenderer::kMaxAdvance || bottom - top > CInkRenderer::kMaxAdvance)) {
+        return false;
     }
     ink = {};
-    ink.advance = static_cast<int>(advance);
     if (right == INT64_MIN) {
-        return Result::Made;
+        return true;
     }
     ink.left = static_cast<int>(left);
     ink.top = static_cast<int>(top);
@@ -453,15 +370,15 @@ CGlyphInk::Result CGlyphInk::Compose(QStringView text, bool mayDraw, CInkBlocks&
     ink.words = (ink.width + 63) / 64;
     std::shared_ptr<std::uint64_t[]> bits =
         blocks.Allocate(static_cast<std::size_t>(ink.words) * ink.height);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const TextInk& g = *placed[i].glyph;
+    for (const Placed& p : placed) {
+        const TextInk& g = *p.glyph;
         if (g.width != 0) {
-            OrInk(g, static_cast<int>(placed[i].pen + g.left - left), g.top - ink.top, bits.get(),
-                  ink.words);
+            OrInk(g, static_cast<int>(p.x + g.left - left), static_cast<int>(p.y + g.top - top),
+                  bits.get(), ink.words);
         }
     }
     ink.bits = std::move(bits);
-    return Result::Made;
+    return true;
 }
 
 // --- Fonts shared by every surface --------------------------------------------------------

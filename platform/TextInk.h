@@ -3,16 +3,16 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRawFont>
 #include <QString>
 #include <QStringView>
-#include <array>
-#include <atomic>
+#include <QTextLayout>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
-
-#include "platform/FontTables.h"
+#include <thread>
+#include <unordered_map>
 
 class QPainter;
 
@@ -21,8 +21,11 @@ namespace px {
 // The ink of a text in one font: one bit per pixel over its inked rows and columns only, with
 // where that box sits relative to the pen position on the base line. The bits are shared.
 struct TextInk {
+    static constexpr int kUnmeasured = INT_MIN;
     std::uint64_t font = 0;  // serial of the font (see SharedFontOf); 0 for none
-    int advance = 0;
+    // In the font as selected; a text put together from glyphs is measured only when its
+    // alignment or background needs it.
+    int advance = kUnmeasured;
     int left = 0;
     int top = 0;
     int width = 0;
@@ -43,8 +46,9 @@ private:
     std::size_t m_used = kBlockWords;
 };
 
-// Draws texts with Qt, without antialiasing, onto a scratch image and reads their ink back.
-// One painter stays on the scratch image: beginning one per text costs more than the text.
+// Draws texts and glyphs with Qt, without antialiasing, onto a scratch image and reads their
+// ink back. One painter stays on the scratch image: beginning one per text costs more than the
+// text. The fonts it is given belong to the thread that uses it.
 class CInkRenderer {
 public:
     CInkRenderer();
@@ -52,14 +56,6 @@ public:
     CInkRenderer(const CInkRenderer&) = delete;
     CInkRenderer& operator=(const CInkRenderer&) = delete;
 
-    // The text drawn with its pen starting `fraction` 64ths of a pixel right of a whole pixel;
-    // `fontKey` names `font` (the painter's font is set again only when it changes). The
-    // advance is the one `metrics` gives. Texts wider than any image are drawn only as far.
-    // `clipped`, when given, tells whether the ink reached the edge of the room drawn in, so
-    // that some of it may be missing. `advance`, when known (not negative), is not measured.
-    TextInk Render(const QFont& font, std::uint64_t fontKey, const QFontMetrics& metrics,
-                   QString text, int fraction, CInkBlocks& blocks, bool* clipped = nullptr,
-                   int advance = -1);
     // The room a text is drawn in around its pen position: ink outside it is cut off.
     struct Room {
         int left, top, right, bottom;  // right and bottom excluded
@@ -67,71 +63,92 @@ public:
     static Room RoomFor(int ascent, int descent, int advance);
     static constexpr int kMaxAdvance = 32767;  // no image is wider
 
+    // The whole text with its pen on a whole pixel; `fontKey` names `font` (the painter's font
+    // is set again only when it changes). The advance is the one `metrics` gives. Texts wider
+    // than any image are drawn only as far.
+    TextInk Render(const QFont& font, std::uint64_t fontKey, const QFontMetrics& metrics,
+                   QString text, CInkBlocks& blocks);
+    // One glyph of `raw` with its pen `x64` and `y64` 64ths of a pixel right of and below a
+    // whole pixel of the base line. False when its ink reached the edge of `room`, so that some
+    // of it may be missing.
+    bool RenderGlyph(const QRawFont& raw, quint32 glyph, int x64, int y64, const Room& room,
+                     CInkBlocks& blocks, TextInk& ink);
+
 private:
+    QPainter& PainterFor(int width, int height);
+    // Reads the ink of the first `width` x `height` pixels, the pen at (`penX`, `baseLine`),
+    // and clears them; `clipped` tells whether it touched their edge.
+    TextInk ReadInk(int width, int height, int penX, int baseLine, CInkBlocks& blocks,
+                    bool* clipped);
+
     QImage m_scratch;
     std::unique_ptr<QPainter> m_painter;  // on m_scratch while it is kept
     std::uint64_t m_painterKey = 0;
 };
 
-// The glyph inks of one font, shared by every surface that draws it: a text whose glyphs the
-// font's layout tables leave as they stand (at most kerned by their advances) is put together
-// from the ink of each glyph at the pen position it has in the text, pixel for pixel the ink
-// Qt draws for the whole text, without shaping it.
+// The glyph inks of one font, shared by every surface that draws it on images of the default
+// resolution. A text is laid out by Qt, and where Qt draws its glyphs one by one from its glyph
+// cache (all of them in the font itself, none in a fallback), its ink is put together from the
+// ink of each glyph at its pen position: the very pixels Qt draws for the whole text. Each glyph
+// is drawn once for each pen fraction it is met at.
 class CGlyphInk {
 public:
-    enum class Result { Made, NeedsGlyphs, NeedsShaping };
-
-    // `font` is the font as selected (its metrics give the advance), drawn without
-    // antialiasing; both on images of the default resolution. With `everyFraction`, glyphs
-    // get an ink for each pen fraction even where the font needs only one.
-    explicit CGlyphInk(const QFont& font, bool everyFraction = false);
+    // `font` is the font as selected, drawn without antialiasing.
+    explicit CGlyphInk(const QFont& font);
     ~CGlyphInk();
     CGlyphInk(const CGlyphInk&) = delete;
     CGlyphInk& operator=(const CGlyphInk&) = delete;
 
+    // Whether Qt draws the font's glyphs from its glyph cache at this size; larger glyphs are
+    // filled as outlines, and only the whole text gives Qt's pixels.
     bool Usable() const { return m_usable; }
-    // Puts the text's ink together. With `mayDraw` false nothing is drawn or measured, so no
-    // font is touched (any thread may call it): a glyph or pair not met before then gives
-    // NeedsGlyphs. NeedsShaping: the text is to be drawn whole.
-    Result Compose(QStringView text, bool mayDraw, CInkBlocks& blocks, TextInk& ink);
+
+    // What one surface needs to lay texts out and draw glyphs: a font of its own, made again
+    // when another thread takes the surface over (Qt's fonts keep their engines per thread).
+    class Layouter;
+    std::unique_ptr<Layouter> MakeLayouter() const;
+
+    // Puts the text's ink together; false when the text is to be drawn whole. Any number of
+    // threads may call it at once, each with a layouter of its own.
+    bool Compose(Layouter& own, QStringView text, CInkBlocks& blocks, TextInk& ink);
 
 private:
-    static constexpr int kChars = 256;
-    static constexpr int kFractions = 64;
-    static constexpr int kMaxGlyphs = 256;
-    enum PairState : std::uint8_t { kUnknown, kPlain, kKerned, kShaped };
-    struct Char {
-        bool usable = false;
-        std::uint32_t glyph = 0;
-        std::int32_t advance = 0;  // in 64ths of a pixel
-    };
+    struct Placed;
+    const TextInk* GlyphInk(Layouter& own, const QRawFont& raw, quint32 glyph, int x64, int y64);
 
-    bool InkIgnoresFraction();
-    bool SelfCheck();
-    void DrawAhead();
-    const TextInk* GlyphAt(int c, int fraction, bool mayDraw);
-    // The pair's state, and for a kerned pair its first glyph's advance.
-    PairState PairOf(int first, int second, bool mayDraw, std::int32_t& advance);
-    std::int32_t MeasureKerned(int first, int second);  // under m_drawMutex
-
-    QFont m_font;                  // as selected: gives the advances
-    static const TextInk kCutOff;  // a glyph that does not fit the room it is drawn in
-    QFont m_drawFont;              // without antialiasing
+    QFont m_drawFont;  // without antialiasing
     bool m_usable = false;
-    bool m_fractionFree = false;  // one ink per glyph serves every pen position
-    CFontLayoutFacts m_facts;
-    std::array<Char, kChars> m_chars;
-    // By character, and by pen fraction too unless one ink serves them all.
-    std::unique_ptr<std::atomic<const TextInk*>[]> m_glyphs;
-    std::unique_ptr<std::atomic<std::uint32_t>[]> m_pairs;  // kChars x kChars
-    std::mutex m_drawMutex;  // over what follows, and every use of Qt's fonts here
-    std::vector<std::unique_ptr<TextInk>> m_made;
-    CInkBlocks m_blocks;
-    std::unique_ptr<CInkRenderer> m_renderer;
-    std::unique_ptr<QImage> m_device;         // the resolution the metrics are for
-    std::unique_ptr<QFontMetrics> m_metrics;  // used under m_drawMutex only
-    int m_ascent = 0;
-    int m_descent = 0;
+    CInkRenderer::Room m_glyphRoom{};
+    std::mutex m_mutex;  // over the glyph inks
+    // By glyph and pen fraction; never removed, so that layouters may keep pointers to them.
+    std::unordered_map<std::uint64_t, TextInk> m_glyphs;
+};
+
+class CGlyphInk::Layouter {
+public:
+    explicit Layouter(const QFont& drawFont);
+    // Lays the text out on one line; false when Qt would not draw it in one run of the font
+    // itself.
+    bool Lay(QStringView text);
+    const QGlyphRun& Run() const { return m_run; }
+    int BaseLine64() const { return m_baseLine64; }
+    CInkRenderer& Renderer() { return m_renderer; }
+
+private:
+    friend class CGlyphInk;
+    void Bind();  // to the calling thread
+
+    QFont m_font;
+    QImage m_device;  // the resolution of the images the inks are for
+    std::thread::id m_thread;
+    QFont m_resolved;  // m_font for m_device, on m_thread
+    QRawFont m_primary;
+    QTextLayout m_layout;
+    QGlyphRun m_run;
+    int m_baseLine64 = 0;
+    CInkRenderer m_renderer;
+    CInkBlocks m_blocks;  // of the glyph inks this layouter draws
+    std::unordered_map<std::uint64_t, const TextInk*> m_seen;  // glyph inks looked up before
 };
 
 // A copy of the font with a private of its own: metrics of a font shared with other threads

@@ -151,9 +151,8 @@ void CParallaxisView::DrawBands(const QRect& part, QImage& into) {
 }
 
 // The names the part can show that are not shaped yet are made before the bands are drawn,
-// shared out among the threads, so that no two bands make the same name. Most are put together
-// from glyphs drawn before, touching no font; this thread draws the glyphs met for the first
-// time, and only names that need shaping are shaped on every thread.
+// shared out among the threads, so that no two bands make the same name: each band's surface
+// lays out its share with a font of its own.
 void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
     if (!m_showNames || !m_pDoc) {
         return;
@@ -182,41 +181,13 @@ void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
         return;
     }
     const int count = std::min<int>(threads, static_cast<int>(wanted.size()));
-    std::vector<std::vector<int>> needGlyphs(static_cast<std::size_t>(count));
-    std::vector<std::vector<int>> needShaping(static_cast<std::size_t>(count));
     px::RunAtOnce(count, [&](int index) {
         const CDrawingSurface& dc = *m_bandSurfaces[index].dc;
         auto& made = m_bandSurfaces[index].madeLabels;
         made.reserve(made.size() + wanted.size() / count + 1);
         for (std::size_t i = index; i < wanted.size(); i += count) {
-            CPreparedText label;
-            switch (dc.TryPrepareText(QString::fromLatin1(m_pDoc->GetStarName(wanted[i])), label)) {
-                case CDrawingSurface::QuickText::Made:
-                    made.emplace_back(wanted[i], std::move(label));
-                    break;
-                case CDrawingSurface::QuickText::NeedsGlyphs:
-                    needGlyphs[index].push_back(wanted[i]);
-                    break;
-                case CDrawingSurface::QuickText::NeedsShaping:
-                    needShaping[index].push_back(wanted[i]);
-                    break;
-            }
-        }
-    });
-    const CDrawingSurface& here = *m_bandSurfaces[0].dc;
-    for (const std::vector<int>& some : needGlyphs) {
-        for (const int star : some) {
-            m_bandSurfaces[0].madeLabels.emplace_back(
-                star, here.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(star))));
-        }
-    }
-    const bool anyToShape = std::any_of(needShaping.begin(), needShaping.end(),
-                                        [](const std::vector<int>& some) { return !some.empty(); });
-    px::RunAtOnce(anyToShape ? count : 0, [&](int index) {
-        const CDrawingSurface& dc = *m_bandSurfaces[index].dc;
-        for (const int star : needShaping[index]) {
-            m_bandSurfaces[index].madeLabels.emplace_back(
-                star, dc.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(star))));
+            made.emplace_back(wanted[i],
+                              dc.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(wanted[i]))));
         }
     });
     AdoptBandLabels();

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
-#include <QRawFont>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
-#include "platform/FontTables.h"
 #include "platform/TextInk.h"
 
 namespace {
 
-using px::CFontLayoutFacts;
 using px::CGlyphInk;
 using px::TextInk;
 
@@ -29,9 +35,11 @@ QFont LabelFont() {
     return font;
 }
 
-// The ink Qt draws for the whole text, without antialiasing, with its pen at (40, 40).
-QImage QtInk(const QFont& font, const QString& text) {
-    QImage image(text.size() * 40 + 80, 80, QImage::Format_RGB32);
+constexpr int kPen = 80;  // where both inks put the pen, from the image's left and top
+
+// The ink Qt draws for the whole text, without antialiasing.
+QImage QtInk(const QFont& font, const QString& text, int width) {
+    QImage image(width, 2 * kPen, QImage::Format_RGB32);
     image.fill(Qt::black);
     QFont aliased(font);
     aliased.setStyleStrategy(QFont::NoAntialias);
@@ -39,32 +47,55 @@ QImage QtInk(const QFont& font, const QString& text) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(aliased);
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(40, 40), text);
+    painter.drawText(QPoint(kPen, kPen), text);
     return image;
 }
 
-QImage Stamped(const TextInk& ink, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
+// Whether the composed ink is Qt's: every pixel of Qt's image, and nothing outside it.
+bool IsQtInk(const QImage& qt, const TextInk& ink) {
+    int inked = 0;
     for (int r = 0; r < ink.height; ++r) {
         for (int c = 0; c < ink.width; ++c) {
-            if (ink.bits[std::size_t(r) * ink.words + c / 64] >> (c % 64) & 1) {
-                image.setPixel(40 + ink.left + c, 40 + ink.top + r, 0xffffffffu);
+            if (!(ink.bits[std::size_t(r) * ink.words + c / 64] >> (c % 64) & 1)) {
+                continue;
             }
-        }
-    }
-    return image;
-}
-
-bool SameInk(const QImage& qt, const QImage& ours) {
-    for (int y = 0; y < qt.height(); ++y) {
-        for (int x = 0; x < qt.width(); ++x) {
-            if ((qBlue(qt.pixel(x, y)) > 127) != (qBlue(ours.pixel(x, y)) > 127)) {
+            const int x = kPen + ink.left + c;
+            const int y = kPen + ink.top + r;
+            if (!qt.rect().contains(x, y) || qBlue(qt.pixel(x, y)) <= 127) {
                 return false;
             }
+            ++inked;
         }
     }
-    return true;
+    int qtInked = 0;
+    for (int y = 0; y < qt.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(qt.constScanLine(y));
+        for (int x = 0; x < qt.width(); ++x) {
+            qtInked += qBlue(row[x]) > 127;
+        }
+    }
+    return inked == qtInked;
+}
+
+// Composes each text and checks it against Qt's; returns how many were composed.
+int CheckComposed(CGlyphInk& glyphs, CGlyphInk::Layouter& layouter, const QFont& font,
+                  const std::vector<QString>& texts, const std::string& where) {
+    px::CInkBlocks blocks;
+    const int width = 2 * kPen + QFontMetrics(font).maxWidth() * 3;
+    int made = 0;
+    for (const QString& text : texts) {
+        TextInk ink;
+        if (!glyphs.Compose(layouter, text, blocks, ink)) {
+            continue;
+        }
+        ++made;
+        const QImage qt = QtInk(font, text, width * int(text.size()) / 2 + 2 * kPen);
+        if (!IsQtInk(qt, ink)) {
+            ADD_FAILURE() << where << " \"" << text.toStdString() << "\"";
+            break;
+        }
+    }
+    return made;
 }
 
 std::vector<QString> SampleTexts() {
@@ -76,6 +107,9 @@ std::vector<QString> SampleTexts() {
                                   QStringLiteral("+X"),
                                   QString::fromLatin1("\xc5ngstr\xf6m \xe9\xe8\xff"),
                                   QStringLiteral("LTA 'Y.' r,"),
+                                  QStringLiteral("Lalande 21185"),
+                                  QStringLiteral("HIP 11048"),
+                                  QStringLiteral("x11"),
                                   QStringLiteral("   ")};
     std::mt19937 random(7);
     std::uniform_int_distribution<int> length(1, 18);
@@ -92,9 +126,42 @@ std::vector<QString> SampleTexts() {
     return texts;
 }
 
+// Names as the catalogues of a large star list give them.
+std::vector<QString> StarNames(int count) {
+    static const char* const kCatalogues[] = {"HIP",  "HD",   "Gliese", "GJ",    "Lalande",
+                                              "Wolf", "Ross", "LHS",    "BD+%1", "LP %1-"};
+    std::mt19937 random(32767);
+    std::vector<QString> names;
+    names.reserve(std::size_t(count));
+    for (int i = 0; names.size() < std::size_t(count); ++i) {
+        const QString prefix = QString::fromLatin1(kCatalogues[i % std::size(kCatalogues)]);
+        const QString number = QString::number(random() % 200000);
+        names.push_back(prefix.contains(QLatin1Char('%')) ? prefix.arg(random() % 90) + number
+                                                          : prefix + QLatin1Char(' ') + number);
+    }
+    return names;
+}
+
+// Every pair of printable Latin-1 characters.
+std::vector<QString> LatinPairs() {
+    std::vector<QChar> printable;
+    for (int c = 0x20; c <= 0xff; ++c) {
+        if (c < 0x7f || c >= 0xa0) {
+            printable.push_back(QChar(c));
+        }
+    }
+    std::vector<QString> pairs;
+    for (const QChar first : printable) {
+        for (const QChar second : printable) {
+            pairs.push_back(QString(first) + second);
+        }
+    }
+    return pairs;
+}
+
 // Put together from glyphs, a text is what Qt draws for it whole: in every font, size and
-// style, whatever the text (kerned pairs, ligatures, overhanging italics); the texts that cannot
-// be put together say so rather than come out otherwise.
+// style, whatever the text (kerned pairs, ligatures, overhanging italics, hinted advances that
+// depend on the pen's fraction).
 TEST(GlyphInk, ComposedTextsAreWhatQtDrawsWhole) {
     const QFont fonts[] = {LabelFont(),
                            Font("DejaVu Sans", 11),
@@ -103,128 +170,354 @@ TEST(GlyphInk, ComposedTextsAreWhatQtDrawsWhole) {
                            Font("Liberation Sans", 23),
                            Font("DejaVu Sans Mono", 9)};
     const std::vector<QString> texts = SampleTexts();
+    // A soft hyphen shows only where a line ends: such texts are drawn whole.
+    const auto whole = std::count_if(texts.begin(), texts.end(),
+                                     [](const QString& text) { return text.contains(u'\xad'); });
     for (const QFont& font : fonts) {
-        // Half the fonts keep an ink for every pen fraction, as a font placing glyphs between
-        // pixels needs.
-        const bool everyFraction = &font - fonts >= 3;
-        CGlyphInk glyphs(font, everyFraction);
-        px::CInkBlocks blocks;
-        int made = 0;
-        for (const QString& text : texts) {
-            TextInk ink;
-            if (glyphs.Compose(text, true, blocks, ink) != CGlyphInk::Result::Made) {
-                continue;
-            }
-            ++made;
-            const QImage qt = QtInk(font, text);
-            ASSERT_TRUE(SameInk(qt, Stamped(ink, qt.size())))
-                << font.toString().toStdString() << " \"" << text.toStdString() << "\"";
-            EXPECT_EQ(ink.advance, QFontMetrics(font).horizontalAdvance(text));
-        }
+        CGlyphInk glyphs(font);
+        const auto layouter = glyphs.MakeLayouter();
         SCOPED_TRACE(font.toString().toStdString());
         EXPECT_TRUE(glyphs.Usable());
-        EXPECT_GT(made, int(texts.size()) / 2);
+        EXPECT_EQ(CheckComposed(glyphs, *layouter, font, texts, font.toString().toStdString()),
+                  int(texts.size() - whole));
     }
 }
 
-// Star names of the label font are nearly all put together, and once a glyph or kerned pair has
-// been met no font is touched for the texts holding it.
-TEST(GlyphInk, GlyphsDrawnOnceServeEveryLaterText) {
-    CGlyphInk glyphs(LabelFont());
+// Glyphs too large for Qt's glyph cache are filled as outlines, and only the whole text gives
+// Qt's pixels; texts Qt lays out in other fonts or across lines are drawn whole too.
+TEST(GlyphInk, TextsQtDoesNotDrawGlyphByGlyphAreLeftWhole) {
     px::CInkBlocks blocks;
     TextInk ink;
-    const QString kerned = QStringLiteral("AVA");
-    EXPECT_EQ(glyphs.Compose(kerned, false, blocks, ink), CGlyphInk::Result::NeedsGlyphs);
-    EXPECT_EQ(glyphs.Compose(kerned, true, blocks, ink), CGlyphInk::Result::Made);
-    EXPECT_EQ(glyphs.Compose(kerned, false, blocks, ink), CGlyphInk::Result::Made);
-    int made = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const QString name = QStringLiteral("HIP %1").arg(i * 37 + 1000);
-        made += glyphs.Compose(name, true, blocks, ink) == CGlyphInk::Result::Made;
+    for (const int pixels : {65, 88}) {
+        CGlyphInk large(Font("DejaVu Sans", pixels));
+        EXPECT_FALSE(large.Usable());
+        EXPECT_FALSE(large.Compose(*large.MakeLayouter(), QStringLiteral("Sol"), blocks, ink));
     }
-    EXPECT_GT(made, 1800);
-    int quick = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const QString name = QStringLiteral("HIP %1").arg(i * 41 + 3000);
-        quick += glyphs.Compose(name, false, blocks, ink) == CGlyphInk::Result::Made;
+    CGlyphInk glyphs(LabelFont());
+    const auto layouter = glyphs.MakeLayouter();
+    // The chess king is in a fallback font only; the soft hyphen shows at a line's end.
+    for (const QString& text :
+         {QStringLiteral("Alpha \u2654"), QStringLiteral("a\tb"), QStringLiteral("a\nb"),
+          QStringLiteral("a\u2028b"), QStringLiteral("a\u00adb"), QString()}) {
+        EXPECT_FALSE(glyphs.Compose(*layouter, text, blocks, ink)) << text.toStdString();
     }
-    EXPECT_GT(quick, 1500);
-    // Characters outside Latin-1 or spacing set on the font are left to the shaper.
-    EXPECT_EQ(glyphs.Compose(QStringLiteral("Alpha \u03b1"), true, blocks, ink),
-              CGlyphInk::Result::NeedsShaping);
-    QFont spaced = LabelFont();
-    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    CGlyphInk spacedGlyphs(spaced);
-    EXPECT_FALSE(spacedGlyphs.Usable());
+    EXPECT_TRUE(glyphs.Compose(*layouter, QStringLiteral("Alpha"), blocks, ink));
 }
 
-QRawFont RawOf(const char* family) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(12);
-    return QRawFont::fromFont(font);
-}
-
-quint32 GlyphOf(const QRawFont& raw, char c) {
-    const QChar ch = QLatin1Char(c);
-    quint32 glyph = 0;
-    int count = 1;
-    raw.glyphIndexesForChars(&ch, 1, &glyph, &count);
-    return glyph;
-}
-
-TEST(FontLayoutFacts, KnowsKernedPairsLigaturesAndContextGlyphs) {
-    const QRawFont sans = RawOf("Liberation Sans");
-    const CFontLayoutFacts facts = CFontLayoutFacts::Read(sans);
-    ASSERT_TRUE(facts.Readable());
-    EXPECT_EQ(facts.PairEffect(GlyphOf(sans, 'A'), GlyphOf(sans, 'V')),
-              CFontLayoutFacts::Pair::FirstAdvance);
-    EXPECT_EQ(facts.PairEffect(GlyphOf(sans, 'H'), GlyphOf(sans, 'I')),
-              CFontLayoutFacts::Pair::Plain);
-
-    const QRawFont dejavu = RawOf("DejaVu Sans");
-    const CFontLayoutFacts more = CFontLayoutFacts::Read(dejavu);
-    ASSERT_TRUE(more.Readable());
-    EXPECT_EQ(more.PairEffect(GlyphOf(dejavu, 'f'), GlyphOf(dejavu, 'l')),
-              CFontLayoutFacts::Pair::Other);               // the "fl" ligature
-    EXPECT_TRUE(more.ActsInContext(GlyphOf(dejavu, 'i')));  // dotless before accents
-    EXPECT_FALSE(more.ActsInContext(GlyphOf(dejavu, 'H')));
-}
-
-// A damaged font gives unreadable facts, never a read past its tables: every table cut short,
-// and bytes changed at random.
-TEST(FontLayoutFacts, DamagedTablesAreUnreadableAndReadSafely) {
-    const QRawFont sans = RawOf("DejaVu Sans");
-    const QByteArray gsub = sans.fontTable("GSUB");
-    const QByteArray gpos = sans.fontTable("GPOS");
-    ASSERT_FALSE(gsub.isEmpty());
-    ASSERT_FALSE(gpos.isEmpty());
-    for (const qsizetype cut : {qsizetype(1), qsizetype(9), qsizetype(40), gsub.size() / 2}) {
-        EXPECT_FALSE(CFontLayoutFacts::FromTables(gsub.left(cut), gpos, false, false).Readable());
-    }
-    for (const qsizetype cut : {qsizetype(3), qsizetype(12), gpos.size() / 3}) {
-        const CFontLayoutFacts facts =
-            CFontLayoutFacts::FromTables({}, gpos.left(cut), false, false);
-        EXPECT_EQ(facts.PairEffect(1, 2), CFontLayoutFacts::Pair::Other);
-    }
-    std::mt19937 random(11);
-    for (int round = 0; round < 200; ++round) {
-        QByteArray damagedSub = gsub;
-        QByteArray damagedPos = gpos;
-        for (int n = 0; n < 8; ++n) {
-            damagedSub[random() % damagedSub.size()] = char(random());
-            damagedPos[random() % damagedPos.size()] = char(random());
-        }
-        const CFontLayoutFacts facts =
-            CFontLayoutFacts::FromTables(damagedSub, damagedPos, false, false);
-        for (quint32 g = 0; g < 400; g += 7) {
-            facts.PairEffect(g, g + 3);
-            facts.ActsInContext(g);
+// Surfaces on several threads compose at once from one font's glyph inks, each laying out with
+// a font of its own, and get the inks one thread gets alone.
+TEST(GlyphInk, ThreadsComposingAtOnceGetWhatOneThreadGets) {
+    CGlyphInk glyphs(LabelFont());
+    const std::vector<QString> names = StarNames(4000);
+    std::vector<TextInk> alone(names.size());
+    {
+        CGlyphInk reference(LabelFont());
+        const auto layouter = reference.MakeLayouter();
+        px::CInkBlocks blocks;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            ASSERT_TRUE(reference.Compose(*layouter, names[i], blocks, alone[i]));
         }
     }
-    // Layout a shaper would take from other tables is not vouched for.
-    EXPECT_FALSE(CFontLayoutFacts::FromTables(gsub, gpos, false, true).Readable());
-    EXPECT_FALSE(CFontLayoutFacts::FromTables({}, {}, true, false).Readable());
-    EXPECT_TRUE(CFontLayoutFacts::FromTables({}, {}, false, false).Readable());
+    constexpr int kThreads = 8;
+    std::vector<std::unique_ptr<CGlyphInk::Layouter>> layouters;
+    for (int t = 0; t < kThreads; ++t) {
+        layouters.push_back(glyphs.MakeLayouter());
+    }
+    std::vector<TextInk> together(names.size());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            px::CInkBlocks blocks;
+            for (std::size_t i = std::size_t(t); i < names.size(); i += kThreads) {
+                glyphs.Compose(*layouters[std::size_t(t)], names[i], blocks, together[i]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const TextInk& a = alone[i];
+        const TextInk& b = together[i];
+        ASSERT_TRUE(
+            a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+            b.bits &&
+            std::equal(a.bits.get(), a.bits.get() + std::size_t(a.words) * a.height, b.bits.get()))
+            << names[i].toStdString();
+    }
+}
+
+// --- Fonts whose layout tables do more than kern ------------------------------------------
+
+// A copy of a font file with some of its layout changed, under a family name of its own.
+class CFontPatch {
+public:
+    explicit CFontPatch(const QString& path) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            m_data = file.readAll();
+        }
+    }
+    bool Ok() const { return m_data.size() > 12; }
+
+    // The offset of a table, or 0.
+    quint32 Table(const char* tag) const {
+        const int count = U16(4);
+        for (int i = 0; i < count; ++i) {
+            const int record = 12 + 16 * i;
+            if (m_data.mid(record, 4) == QByteArray(tag, 4)) {
+                return U32(record + 8);
+            }
+        }
+        return 0;
+    }
+    // The feature list of GSUB or GPOS: offset, and each feature's tag offset and index.
+    void EachFeature(const char* table, const std::function<void(int tagAt, int index)>& f) const {
+        const quint32 base = Table(table);
+        const quint32 list = base + U16(int(base) + 6);
+        for (int i = 0, count = U16(int(list)); i < count; ++i) {
+            f(int(list) + 2 + 6 * i, i);
+        }
+    }
+    int FeatureIndex(const char* table, const char* tag) const {
+        int found = -1;
+        EachFeature(table, [&](int tagAt, int index) {
+            if (found < 0 && Tag(tagAt) == tag) {
+                found = index;
+            }
+        });
+        return found;
+    }
+    // Every language system of the table's scripts.
+    void EachLangSys(const char* table, const std::function<void(int at)>& f) const {
+        const quint32 base = Table(table);
+        const quint32 scripts = base + U16(int(base) + 4);
+        for (int s = 0, count = U16(int(scripts)); s < count; ++s) {
+            const quint32 script = scripts + U16(int(scripts) + 2 + 6 * s + 4);
+            if (const int def = U16(int(script))) {
+                f(int(script) + def);
+            }
+            for (int l = 0, langs = U16(int(script) + 2); l < langs; ++l) {
+                f(int(script) + U16(int(script) + 4 + 6 * l + 4));
+            }
+        }
+    }
+    // The lookups a feature of the table's feature list names.
+    void EachLookupOf(const char* table, const char* tag, const std::function<void(int at)>& f) {
+        const quint32 base = Table(table);
+        const quint32 lookups = base + U16(int(base) + 8);
+        EachFeature(table, [&](int tagAt, int) {
+            if (Tag(tagAt) != tag) {
+                return;
+            }
+            const quint32 feature = base + U16(int(base) + 6) + U16(tagAt + 4);
+            for (int i = 0, count = U16(int(feature) + 2); i < count; ++i) {
+                const int index = U16(int(feature) + 4 + 2 * i);
+                f(int(lookups) + U16(int(lookups) + 2 + 2 * index));
+            }
+        });
+    }
+
+    void SetU16(int at, int value) { qToBigEndian<quint16>(quint16(value), m_data.data() + at); }
+    int U16(int at) const { return qFromBigEndian<quint16>(m_data.constData() + at); }
+    quint32 U32(int at) const { return qFromBigEndian<quint32>(m_data.constData() + at); }
+    QByteArray Tag(int at) const { return m_data.mid(at, 4); }
+    void SetTag(int at, const char* tag) { m_data.replace(at, 4, tag, 4); }
+
+    // Registers the font under the family name `family`, as long as the one it had.
+    QString Install(const QString& from, const QString& family) {
+        m_data.replace(from.toLatin1(), family.toLatin1());
+        m_data.replace(Utf16(from), Utf16(family));
+        const QStringList families = QFontDatabase::applicationFontFamilies(
+            QFontDatabase::addApplicationFontFromData(m_data));
+        return families.isEmpty() ? QString() : families.front();
+    }
+
+private:
+    static QByteArray Utf16(const QString& text) {
+        QByteArray bytes;
+        for (const QChar c : text) {
+            bytes.append(char(c.unicode() >> 8)).append(char(c.unicode()));
+        }
+        return bytes;
+    }
+    QByteArray m_data;
+};
+
+// Texts whose drawing any of the changes below can reach.
+std::vector<QString> LetterTexts() {
+    std::vector<QString> texts;
+    for (char a = 'A'; a <= 'z'; ++a) {
+        for (char b = 'A'; b <= 'z'; ++b) {
+            if (std::isalpha(static_cast<unsigned char>(a)) &&
+                std::isalpha(static_cast<unsigned char>(b))) {
+                texts.push_back(QString(QLatin1Char(a)) + QLatin1Char(b));
+                texts.push_back(QString(QLatin1Char(a)) + QChar(0x308) + QLatin1Char(b));
+            }
+        }
+    }
+    for (const char* word : {"official", "octet", "first", "Vista", "AVA", "Ta\xcc\x88V"}) {
+        texts.push_back(QString::fromUtf8(word));
+    }
+    return texts;
+}
+
+// A feature made required, a feature named "rand" (on by default, random alternates) and a
+// kerning lookup that skips marks: the composed texts are still what Qt draws, and the change
+// shows in what Qt draws.
+TEST(GlyphInk, FontsWithRequiredRandomOrMarkSkippingLayoutAreWhatQtDraws) {
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    struct Case {
+        const char* family;
+        std::function<bool(CFontPatch&)> patch;
+    };
+    const Case cases[] = {
+        {"DejaVu Reqd",
+         [](CFontPatch& font) {
+             const int dlig = font.FeatureIndex("GSUB", "dlig");
+             font.EachLangSys("GSUB", [&](int at) { font.SetU16(at + 2, dlig); });
+             return dlig >= 0;
+         }},
+        {"DejaVu Rand",
+         [](CFontPatch& font) {
+             bool renamed = false;
+             font.EachFeature("GSUB", [&](int tagAt, int) {
+                 if (font.Tag(tagAt) == "salt") {
+                     font.SetTag(tagAt, "rand");
+                     renamed = true;
+                 }
+             });
+             return renamed;
+         }},
+        {"DejaVu Mark",
+         [](CFontPatch& font) {
+             bool set = false;
+             font.EachLookupOf("GPOS", "kern", [&](int at) {
+                 font.SetU16(at + 2, font.U16(at + 2) | 0x0008);  // ignore marks
+                 set = true;
+             });
+             return set;
+         }},
+    };
+    const std::vector<QString> texts = LetterTexts();
+    const QFont plain = Font("DejaVu Sans", 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        CFontPatch font(dejavu);
+        if (!font.Ok()) {
+            GTEST_SKIP() << "DejaVu Sans is not installed";
+        }
+        ASSERT_TRUE(c.patch(font));
+        const QString family =
+            font.Install(QStringLiteral("DejaVu Sans"), QString::fromLatin1(c.family));
+        ASSERT_EQ(family, QString::fromLatin1(c.family));
+        QFont patched = Font(c.family, 15);
+        CGlyphInk glyphs(patched);
+        const auto layouter = glyphs.MakeLayouter();
+        EXPECT_EQ(CheckComposed(glyphs, *layouter, patched, texts, c.family), int(texts.size()));
+        int changed = 0;
+        for (const QString& text : texts) {
+            changed += QtInk(patched, text, 4 * kPen) != QtInk(plain, text, 4 * kPen);
+        }
+        EXPECT_GT(changed, 0) << "the change did not reach any text";
+    }
+}
+
+// --- Every font under every fontconfig setting ----------------------------------------------
+
+struct FontconfigSetting {
+    const char* name;
+    const char* edits;
+};
+
+constexpr FontconfigSetting kFontconfigSettings[] = {
+    {"none", "<edit name='hinting' mode='assign'><bool>false</bool></edit>"},
+    {"slight", "<edit name='hintstyle' mode='assign'><const>hintslight</const></edit>"},
+    {"medium", "<edit name='hintstyle' mode='assign'><const>hintmedium</const></edit>"},
+    {"full", "<edit name='hintstyle' mode='assign'><const>hintfull</const></edit>"},
+    {"autohint", "<edit name='autohint' mode='assign'><bool>true</bool></edit>"},
+    {"aliased", "<edit name='antialias' mode='assign'><bool>false</bool></edit>"},
+};
+
+// Run by the test below in a program of its own, started under one fontconfig setting: every
+// installed family in each of its styles at every size from 6 to 72 points, on the names of a
+// large star list and every pair of printable Latin-1 characters, shared out among them.
+TEST(GlyphInkSweep, EveryFamilyStyleAndSizeIsWhatQtDraws) {
+    if (!qEnvironmentVariableIsSet("PX_GLYPH_SWEEP")) {
+        GTEST_SKIP() << "run under each fontconfig setting by "
+                        "GlyphInk.ExactUnderEveryFontconfigSetting";
+    }
+    std::vector<QString> texts = StarNames(32767);
+    const std::vector<QString> pairs = LatinPairs();
+    texts.insert(texts.end(), pairs.begin(), pairs.end());
+    std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
+    std::vector<QFont> fonts;
+    for (const QString& family : QFontDatabase::families()) {
+        for (const QString& style : QFontDatabase::styles(family)) {
+            for (int points = 6; points <= 72; ++points) {
+                fonts.push_back(QFontDatabase::font(family, style, points));
+            }
+        }
+    }
+    ASSERT_FALSE(fonts.empty());
+    // Each font takes its share of the texts, and every text is met twice.
+    const std::size_t share = texts.size() * 2 / fonts.size() + 1;
+    std::size_t next = 0;
+    int usable = 0;
+    for (const QFont& font : fonts) {
+        std::vector<QString> some;
+        for (std::size_t i = 0; i < share; ++i) {
+            some.push_back(texts[next++ % texts.size()]);
+        }
+        CGlyphInk glyphs(font);
+        const auto layouter = glyphs.MakeLayouter();
+        const std::string where = font.toString().toStdString();
+        const int made = CheckComposed(glyphs, *layouter, font, some, where);
+        if (glyphs.Usable()) {
+            ++usable;
+            EXPECT_GT(made, int(some.size()) * 3 / 4) << where;
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_GT(usable, int(fonts.size()) / 2);
+}
+
+TEST(GlyphInk, ExactUnderEveryFontconfigSetting) {
+    if (qEnvironmentVariableIsSet("PX_GLYPH_SWEEP")) {
+        GTEST_SKIP();
+    }
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const FontconfigSetting& setting : kFontconfigSettings) {
+        const QString config = dir.filePath(QString::fromLatin1(setting.name) + ".conf");
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<?xml version='1.0'?>\n<!DOCTYPE fontconfig SYSTEM 'fonts.dtd'>\n"
+                              "<fontconfig><include ignore_missing='yes'>/etc/fonts/fonts.conf"
+                              "</include><match target='font'>") +
+                   setting.edits + "</match></fontconfig>\n");
+        file.close();
+        auto run = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        environment.insert(QStringLiteral("PX_GLYPH_SWEEP"), QStringLiteral("1"));
+        run->setProcessEnvironment(environment);
+        run->setProcessChannelMode(QProcess::MergedChannels);
+        run->start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=GlyphInkSweep.*")});
+        runs.push_back(std::move(run));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QProcess& run = *runs[i];
+        SCOPED_TRACE(kFontconfigSettings[i].name);
+        ASSERT_TRUE(run.waitForFinished(15 * 60 * 1000));
+        const QByteArray output = run.readAll();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0) << output.right(4000).toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.right(2000).toStdString();
+    }
 }
 
 }  // namespace
