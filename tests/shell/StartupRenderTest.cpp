@@ -215,3 +215,14 @@ TEST(StartupRender, AStartWithSavedSettingsShowsTheViewpointsPicture) {
         EXPECT_EQ(DifferentPixels(commanded.settled, commanded.stepped), 0);
     }
 }
+
+// Each file opened into the view has an initial update of its own: the same stars seen from the
+// same viewpoint give the same picture.
+TEST(StartupRender, AnotherListOpenedKeepsTheViewpointsPicture) {
+    StartedProgram program(kCrossEyed);
+    ASSERT_TRUE(program.started);
+    CParallaxisView& view = *program.frame->GetView();
+    const QImage first = Whole(view);
+    ASSERT_TRUE(program.app.OpenDocumentFile(program.files.Make(QStringLiteral("b.str"))));
+    EXPECT_EQ(DifferentPixels(first, Whole(view)), 0);
+}
