@@ -264,11 +264,11 @@ void CParallaxisView::OnInitialUpdate() {
     }
     // A map larger than the window opens on its middle, where the origin is, not on a corner.
     m_centreScroll = true;
+    // The axis ends are the ones the loaded stars were projected with; made before the render,
+    // the first picture keeps them as every later one does.
+    ComputeAxisEnds();
     ResizeOffscreenBitmap();
     m_clientRect = FrameClientRect(this);
-    m_eye[0] = {-0.5, 0.0, 6.5};
-    m_eye[1] = {0.5, 0.0, 6.5};
-    ComputeAxisEnds();
 }
 
 void CParallaxisView::OnSize(int width, int height) {

@@ -137,6 +137,9 @@ CParallaxisView::CParallaxisView(QWidget* parent) : QAbstractScrollArea(parent) 
     m_distance = 6.0;
     m_polarAngle = 0.0;
     SetViewAngle(45.0);
+    // Every picture is seen from the viewpoint, the first one too: a viewpoint control moved
+    // and set back comes to these very eyes.
+    ComputeEyePositions();
 
     m_lineLimit = px::GetProfileTenths(kSettings, "LineLimit", 20);
     ReadSwitches(*this, std::begin(kLineSwitches), std::end(kLineSwitches));

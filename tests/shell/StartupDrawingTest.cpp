@@ -90,11 +90,9 @@ TEST_P(StartupDrawing, TheStartupFileIsDrawnAsALaterLoadDrawsIt) {
     ASSERT_GT(n, 10);
     EXPECT_EQ(atStart.projected, size_t(n));
 
-    // The first picture is the stars as projected from the viewpoint the view starts with
-    // (the initial update moves the eyes only for the next projection).
+    // The first picture is the stars as projected from the viewpoint the view starts with.
     ASSERT_FALSE(atStart.image.isNull());
-    view.m_eye[0] = {-0.25, 0.0, 6.0};
-    view.m_eye[1] = {0.25, 0.0, 6.0};
+    view.ComputeEyePositions();
     view.RecomputeProjection();
     view.RenderImage();
     EXPECT_TRUE(atStart.image == Whole(view)) << GetParam().what;

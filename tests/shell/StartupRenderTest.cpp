@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QSettings>
+#include <span>
 
 #include "res/ResourceIds.h"
 #include "shell/MainFrm.h"
@@ -55,13 +56,34 @@ int DifferentPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
-// The program started on a small list, in the view mode given (or the profile's).
+// A profile setting, and the command that leaves it in the profile from the default.
+struct SavedSetting {
+    const char* key;
+    int value;
+    int command;
+};
+
+// Galactic first: choosing a coordinate type turns the distance filter off.
+constexpr SavedSetting kSavedSettings[] = {
+    {"Settings/CoordType", 1, ID_VIEW_GALACTICCOORDS},
+    {"Settings/ShowLineLimit", 1, ID_VIEW_LINESWITHINSETLIMIT},
+    {"Settings/ShowLineClosest", 1, ID_VIEW_LINESTOCLOSESTNEIGHBOR},
+    {"Settings/DistanceFilter", 1, ID_VIEW_EXCLUDESTARSTOODISTANT},
+    {"Settings/ShowClassM", 0, ID_VIEW_CLASSM},
+};
+
+// The program started on a small list, in the view mode given (or the profile's), with the
+// settings given saved in the profile.
 struct StartedProgram {
-    explicit StartedProgram(int mode = -1) {
+    explicit StartedProgram(int mode = -1, std::span<const SavedSetting> saved = {}) {
+        QSettings profile(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"));
         if (mode >= 0) {
-            QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
-                .setValue(QStringLiteral("Settings/ViewMode"), mode);
+            profile.setValue(QStringLiteral("Settings/ViewMode"), mode);
         }
+        for (const SavedSetting& setting : saved) {
+            profile.setValue(QLatin1String(setting.key), setting.value);
+        }
+        profile.sync();
         started =
             app.InitInstance({QStringLiteral("-Embedding"), files.Make(QStringLiteral("a.str"))});
         frame = app.GetMainFrame();
@@ -134,4 +156,73 @@ TEST(StartupRender, AnIdleProgramLetsTheEventLoopSleep) {
     WakesWhileIdle(300);  // the start-up's own events and the passes they call for
     // A pass that brought on events of its own would wake the loop again and again.
     EXPECT_LE(WakesWhileIdle(500), 4);
+}
+
+namespace {
+
+// One step of the azimuth spin up and one back, each taken at an idle pass.
+void StepAzimuthUpAndBack(CMainFrame& frame) {
+    const int at = frame.GetSpinPos(IDC_AZIMUTH_SPIN);
+    frame.SetSpinPos(IDC_AZIMUTH_SPIN, at + 1);
+    frame.RunIdleUpdate();
+    frame.SetSpinPos(IDC_AZIMUTH_SPIN, at);
+    frame.RunIdleUpdate();
+}
+
+struct StartPictures {
+    QImage first;
+    QImage settled;  // after the start's own events and the commands
+    QImage stepped;  // then after an azimuth step up and back
+};
+
+StartPictures PicturesOfAStart(int mode, std::span<const SavedSetting> saved,
+                               std::span<const SavedSetting> commands) {
+    StartedProgram program(mode, saved);
+    EXPECT_TRUE(program.started);
+    if (!program.frame) {
+        return {};
+    }
+    CParallaxisView& view = *program.frame->GetView();
+    StartPictures pictures;
+    pictures.first = Whole(view);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+    for (const SavedSetting& setting : commands) {
+        EXPECT_TRUE(program.frame->GetRouter().Execute(setting.command)) << setting.key;
+    }
+    pictures.settled = Whole(view);
+    StepAzimuthUpAndBack(*program.frame);
+    pictures.stepped = Whole(view);
+    return pictures;
+}
+
+}  // namespace
+
+// The first picture is seen from the viewpoint, with the saved settings: it is what a default
+// start shows after the commands that saved them, and an azimuth step up and back, which
+// places the eyes from the viewpoint again, changes no pixel.
+TEST(StartupRender, AStartWithSavedSettingsShowsTheViewpointsPicture) {
+    for (int mode : {kCrossEyed, kAnaglyph}) {
+        SCOPED_TRACE(mode);
+        const StartPictures saved = PicturesOfAStart(mode, kSavedSettings, {});
+        const StartPictures commanded = PicturesOfAStart(mode, {}, kSavedSettings);
+        ASSERT_FALSE(saved.first.isNull());
+        ASSERT_GT(DifferentPixels(saved.first, commanded.first), 0);  // the settings show
+        EXPECT_EQ(DifferentPixels(saved.first, saved.settled), 0);
+        EXPECT_EQ(DifferentPixels(saved.first, commanded.settled), 0);
+        EXPECT_EQ(DifferentPixels(saved.first, saved.stepped), 0);
+        EXPECT_EQ(DifferentPixels(commanded.settled, commanded.stepped), 0);
+    }
+}
+
+// Each file opened into the view has an initial update of its own: the same stars seen from the
+// same viewpoint give the same picture.
+TEST(StartupRender, AnotherListOpenedKeepsTheViewpointsPicture) {
+    StartedProgram program(kCrossEyed);
+    ASSERT_TRUE(program.started);
+    CParallaxisView& view = *program.frame->GetView();
+    const QImage first = Whole(view);
+    ASSERT_TRUE(program.app.OpenDocumentFile(program.files.Make(QStringLiteral("b.str"))));
+    EXPECT_EQ(DifferentPixels(first, Whole(view)), 0);
 }

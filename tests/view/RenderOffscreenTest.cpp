@@ -276,12 +276,14 @@ TEST_F(RenderOffscreen, InitialUpdateFindsTheFrameAndMakesTheImageOnce) {
     EXPECT_FALSE(child->m_memDCReady);
     EXPECT_FALSE(child->m_pImageBitmap);
 
+    // The eyes the stars were projected with stay: the picture is the viewpoint's.
+    const Vector3 eyes[2] = {child->m_eye[0], child->m_eye[1]};
     child->OnInitialUpdate();
     EXPECT_EQ(child->m_pFrame, static_cast<IViewpointControls*>(&frame));
     EXPECT_EQ(child->m_imageRect.size(), child->maximumViewportSize());
     EXPECT_EQ(child->m_imageWidth, child->maximumViewportSize().width());
-    EXPECT_EQ(child->m_eye[0], (Vector3{-0.5, 0, 6.5}));
-    EXPECT_EQ(child->m_eye[1], (Vector3{0.5, 0, 6.5}));
+    EXPECT_EQ(child->m_eye[0], eyes[0]);
+    EXPECT_EQ(child->m_eye[1], eyes[1]);
     EXPECT_EQ(child->m_clientRect, QRect(0, 0, 420, 330));
     EXPECT_TRUE(child->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
 

@@ -459,12 +459,13 @@ TEST_F(ViewCommands, SpinsAreEnabledByModeAndPanesShowTheirTexts) {
         const char* sep;
         const char* eye;
     };
+    // The starting eye centre is the viewpoint's: at azimuth 270 its y is -1 x 0.
     const Case cases[] = {
-        {kCrossEyed, 0, "EQUITORIAL", "Cross-Eyed", "Angle: 45", "Sep: 5.0", "Eye: 0.0/0.0/6.0"},
-        {kWideEyed, 1, "GALACTIC", "Wide-Eyed", "Angle: 45", "Sep: 5.0", "Eye: 0.0/0.0/6.0"},
-        {kAnaglyph, 0, "EQUITORIAL", "Anaglyph", "Angle: 45", "Sep: 5.0", "Eye: 0.0/0.0/6.0"},
+        {kCrossEyed, 0, "EQUITORIAL", "Cross-Eyed", "Angle: 45", "Sep: 5.0", "Eye: 0.0/-0.0/6.0"},
+        {kWideEyed, 1, "GALACTIC", "Wide-Eyed", "Angle: 45", "Sep: 5.0", "Eye: 0.0/-0.0/6.0"},
+        {kAnaglyph, 0, "EQUITORIAL", "Anaglyph", "Angle: 45", "Sep: 5.0", "Eye: 0.0/-0.0/6.0"},
         {kFlat, 1, "GALACTIC", "No 3D", "", "", ""},
-        {7, 4, "none", "none", "Angle: 45", "Sep: 5.0", "Eye: 0.0/0.0/6.0"},
+        {7, 4, "none", "none", "Angle: 45", "Sep: 5.0", "Eye: 0.0/-0.0/6.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modeText);

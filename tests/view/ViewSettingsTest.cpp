@@ -65,13 +65,25 @@ TEST_F(ViewSettings, EmptyProfileGivesTheDefaults) {
     EXPECT_EQ(view.m_pCoordFont->pointSize(), 8);
 }
 
+// The eyes start as the viewpoint places them, the very ones a viewpoint control moved and set
+// back comes to: 1.0 apart at distance 6, looking past the origin.
 TEST_F(ViewSettings, StartingViewpoint) {
     CParallaxisView view;
     EXPECT_EQ(view.m_eyeCenter, (Vector3{0.0, 0.0, 6.0}));
     EXPECT_DOUBLE_EQ(view.m_eyeOffset, 0.5);
-    EXPECT_EQ(view.m_eye[0], (Vector3{-0.25, 0.0, 6.0}));
-    EXPECT_EQ(view.m_eye[1], (Vector3{0.25, 0.0, 6.0}));
-    EXPECT_EQ(view.m_up, (Vector3{0.0, 1.0, 0.0}));
+    EXPECT_NEAR(view.m_eye[0].x, -0.5, 1e-6);
+    EXPECT_NEAR(view.m_eye[1].x, 0.5, 1e-6);
+    EXPECT_EQ(view.m_eye[0].z, 6.0);
+    EXPECT_NEAR(view.m_lookAt.z, -600.0, 1e-9);
+    EXPECT_NEAR(view.m_up.y, 10.0, 1e-6);
+    const Vector3 eyes[2] = {view.m_eye[0], view.m_eye[1]};
+    const Vector3 lookAt = view.m_lookAt;
+    const Vector3 up = view.m_up;
+    view.ComputeEyePositions();
+    EXPECT_EQ(view.m_eye[0], eyes[0]);
+    EXPECT_EQ(view.m_eye[1], eyes[1]);
+    EXPECT_EQ(view.m_lookAt, lookAt);
+    EXPECT_EQ(view.m_up, up);
     EXPECT_DOUBLE_EQ(view.m_azimuth, 4.71238911);
     EXPECT_DOUBLE_EQ(view.m_distance, 6.0);
     EXPECT_DOUBLE_EQ(view.m_viewAngle, 45.0);
