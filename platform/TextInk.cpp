@@ -268,7 +268,9 @@ CGlyphInk::CGlyphInk(const QFont& font) : m_drawFont(font) {
     const QFont resolved(OwnFontCopy(m_drawFont), &device);
     const qreal pixels = QRawFont::fromFont(resolved).pixelSize();
     const qreal limit = MaxCachedGlyphSize();
-    m_usable = pixels > 0 && pixels * pixels <= limit * limit;
+    // Lines under, over or through a text span it whole.
+    const bool decorated = font.underline() || font.overline() || font.strikeOut();
+    m_usable = !decorated && pixels > 0 && pixels * pixels <= limit * limit;
     // Room for a glyph as wide as the line is high, with the overhang a text has.
     const QFontMetrics metrics(resolved, &device);
     const int cellHeight = metrics.ascent() + metrics.descent();

@@ -99,8 +99,8 @@ public:
     CGlyphInk(const CGlyphInk&) = delete;
     CGlyphInk& operator=(const CGlyphInk&) = delete;
 
-    // Whether Qt draws the font's glyphs from its glyph cache at this size; larger glyphs are
-    // filled as outlines, and only the whole text gives Qt's pixels.
+    // Whether Qt draws the font's glyphs from its glyph cache at this size, and nothing but
+    // them; larger glyphs are filled as outlines, and only the whole text gives Qt's pixels.
     bool Usable() const { return m_usable; }
 
     // What one surface needs to lay texts out and draw glyphs: a font of its own, made again

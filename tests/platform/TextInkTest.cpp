@@ -193,6 +193,15 @@ TEST(GlyphInk, TextsQtDoesNotDrawGlyphByGlyphAreLeftWhole) {
         EXPECT_FALSE(large.Usable());
         EXPECT_FALSE(large.Compose(*large.MakeLayouter(), QStringLiteral("Sol"), blocks, ink));
     }
+    // Lines drawn along the text belong to no glyph.
+    for (const auto decorate : {&QFont::setUnderline, &QFont::setOverline, &QFont::setStrikeOut}) {
+        QFont font = LabelFont();
+        (font.*decorate)(true);
+        CGlyphInk decorated(font);
+        EXPECT_FALSE(decorated.Usable());
+        EXPECT_FALSE(
+            decorated.Compose(*decorated.MakeLayouter(), QStringLiteral("Sol"), blocks, ink));
+    }
     CGlyphInk glyphs(LabelFont());
     const auto layouter = glyphs.MakeLayouter();
     // The chess king is in a fallback font only; the soft hyphen shows at a line's end.
