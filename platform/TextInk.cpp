@@ -6,6 +6,7 @@
 #include <QTextLine>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace px {
@@ -223,10 +224,14 @@ CGlyphInk::Layouter::Layouter(const QFont& drawFont)
     : m_font(drawFont), m_device(1, 1, QImage::Format_RGB32) {}
 
 void CGlyphInk::Layouter::Bind() {
-    if (m_thread == std::this_thread::get_id()) {
+    // Unlike a thread's id, never given to a later thread: fonts of one that has ended are
+    // not to be drawn with.
+    static std::atomic<std::uint64_t> threads{0};
+    thread_local const std::uint64_t thisThread = ++threads;
+    if (m_thread == thisThread) {
         return;
     }
-    m_thread = std::this_thread::get_id();
+    m_thread = thisThread;
     m_resolved = QFont(OwnFontCopy(m_font), &m_device);
     m_primary = QRawFont::fromFont(m_resolved);
     m_layout.setFont(m_resolved);

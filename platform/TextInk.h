@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 class QPainter;
@@ -139,9 +138,9 @@ private:
     void Bind();  // to the calling thread
 
     QFont m_font;
-    QImage m_device;  // the resolution of the images the inks are for
-    std::thread::id m_thread;
-    QFont m_resolved;  // m_font for m_device, on m_thread
+    QImage m_device;             // the resolution of the images the inks are for
+    std::uint64_t m_thread = 0;  // the thread its fonts are for
+    QFont m_resolved;            // m_font for m_device, on m_thread
     QRawFont m_primary;
     QTextLayout m_layout;
     QGlyphRun m_run;
