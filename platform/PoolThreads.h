@@ -11,11 +11,9 @@ struct PoolThreads {
 
 // Makes the pool's threads for the whole run, before anything gives it work. Qt counts a
 // thread it could not start (no room for its stack) as busy for ever and never runs the task
-// handed to it, so a thread made later, while memory is short, could leave a caller waiting
-// for good. Here the threads are asked for one after another, each held until all have been
-// asked for, up to the first that does not start; the pool then keeps to those and never makes
-// another, so what it is given runs on the threads that started. Nothing here waits for a
-// thread.
+// handed to it, so the threads are asked for one by one, each held until all are asked for, up
+// to the first that does not start; the pool keeps those and makes no other, and what it is
+// given runs on the threads that started. Nothing here waits for a thread.
 PoolThreads StartPoolThreads(QThreadPool& pool);
 
 // The same for Qt's global pool, once a run: later calls return the first answer.

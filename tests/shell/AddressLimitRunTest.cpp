@@ -32,12 +32,13 @@ struct LimitCase {
     Load million;    // a million lines: above 130 MB of text alone
 };
 
-// Below about 300 MB the program can die in the system's libraries before it can tell of
-// anything (fontconfig reading its configuration, Qt starting a pool thread), which no handler
-// of ours can stop; the table keeps above that.
+// Under some limits below 600 MB the program can die inside the system's libraries (fontconfig
+// reading its configuration or a font, Qt starting a pool thread), where no handler of ours
+// reaches; the table keeps to limits where that was not seen. Under 350 MB some of the pool's
+// threads cannot start.
 constexpr LimitCase kLimits[] = {
     {350, Load::Either, Load::RunsOut},
-    {500, Load::Either, Load::Either},
+    {600, Load::Either, Load::Either},
     {2000, Load::Whole, Load::Whole},
 };
 
