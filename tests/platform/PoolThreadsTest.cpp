@@ -19,6 +19,11 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PX_SANITIZER_SHADOW
 #endif
+#if defined(PX_SANITIZER_SHADOW)
+constexpr bool kAddressLimitsHold = false;
+#else
+constexpr bool kAddressLimitsHold = true;
+#endif
 
 constexpr int kThreads = 8;
 constexpr int kTasks = 64;
@@ -78,16 +83,15 @@ TEST(PoolThreads, EveryThreadAskedForStartsWhenThereIsRoomAndTheWorkRunsOnThem) 
 }
 
 TEST(PoolThreads, ThreadsThatCannotStartLeaveNoOneWaiting) {
-#if defined(PX_SANITIZER_SHADOW)
-    GTEST_SKIP() << "the sanitizer's shadow memory makes an address-space limit meaningless";
-#else
+    if (!kAddressLimitsHold) {
+        GTEST_SKIP() << "the sanitizer's shadow memory makes an address-space limit meaningless";
+    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Room for some stacks but not all, and for none.
     for (double stacks : {3.5, 1.5, 0.5}) {
         EXPECT_EXIT(std::_Exit(StartUnderLimit(stacks)), testing::ExitedWithCode(0), "")
             << "room for " << stacks << " stacks";
     }
-#endif
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PX_SANITIZER_SHADOW
 #endif
+#if defined(PX_SANITIZER_SHADOW)
+constexpr bool kAddressLimitsHold = false;
+#else
+constexpr bool kAddressLimitsHold = true;
+#endif
 
 constexpr char kOutOfMemory[] = "Out of memory error while loading star #";
 
@@ -111,9 +116,9 @@ void CheckEnd(LimitedRun& run, const QDeadlineTimer& deadline) {
 }
 
 TEST(AddressLimitRun, EveryRunEndsByItselfAndALoadThatRunsOutSaysSo) {
-#if defined(PX_SANITIZER_SHADOW)
-    GTEST_SKIP() << "the sanitizer's shadow memory makes an address-space limit meaningless";
-#else
+    if (!kAddressLimitsHold) {
+        GTEST_SKIP() << "the sanitizer's shadow memory makes an address-space limit meaningless";
+    }
     StarListFolder folder;
     const QString catalogue = folder.Write("catalogue.str", StarLines(81440));
     const QString million = folder.Write("million.str", StarLines(1000000));
@@ -132,7 +137,6 @@ TEST(AddressLimitRun, EveryRunEndsByItselfAndALoadThatRunsOutSaysSo) {
     for (LimitedRun& run : runs) {
         CheckEnd(run, deadline);
     }
-#endif
 }
 
 }  // namespace
