@@ -5,9 +5,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
-#include <QThreadPool>
-#include <algorithm>
-#include <latch>
 #include <memory>
 #include <optional>
 
@@ -15,6 +12,7 @@
 #include "platform/CmdUI.h"
 #include "platform/CommonDialogs.h"
 #include "platform/FileName.h"
+#include "platform/PoolThreads.h"
 #include "platform/PrintJob.h"
 #include "platform/Profile.h"
 #include "platform/Report.h"
@@ -58,25 +56,30 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
     return nullptr;
 }
 
-// The font database is read in (the system's font caches, an entry for every font) and the
-// thread pool's threads are started, off the user-interface thread while the splash is up and
-// the main window is made: its first text measured and the first work shared among the cores
-// then wait for none of it.
-void WarmUp() {
-    const QFont labelFont = CParallaxisView::DefaultLabelFont();
-    for (const QFont& font : {QGuiApplication::font(), labelFont}) {
-        QFontMetrics(font).horizontalAdvance(QStringLiteral("Equitorial 0123456789"));
+// The font database is read in (the system's font caches, an entry for every font) off the
+// user-interface thread while the splash is up and the main window is made, so that its first
+// text measured waits for none of it. Nothing may leave the thread: what fails here (out of
+// memory) is done again, or fails again, where it is needed.
+void WarmUp() noexcept {
+    try {
+        const QFont labelFont = CParallaxisView::DefaultLabelFont();
+        for (const QFont& font : {QGuiApplication::font(), labelFont}) {
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("Equitorial 0123456789"));
+        }
+        // The labels' glyph inks, as the first picture draws them.
+        const QImage like(1, 1, QImage::Format_RGB32);
+        px::SharedFontOf(labelFont, &like);
+    } catch (...) {
     }
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = std::max(1, pool->maxThreadCount());
-    // Each waits for all, so that every thread is made rather than one reused.
-    auto started = std::make_shared<std::latch>(threads);
-    for (int i = 0; i < threads; ++i) {
-        pool->start([started] { started->arrive_and_wait(); });
+}
+
+// Without a thread for it, nothing is read ahead.
+std::jthread StartWarmUp() {
+    try {
+        return std::jthread(WarmUp);
+    } catch (...) {
+        return {};
     }
-    // The labels' glyph inks, as the first picture draws them.
-    const QImage like(1, 1, QImage::Format_RGB32);
-    px::SharedFontOf(labelFont, &like);
 }
 
 }  // namespace
@@ -151,8 +154,10 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
         ParseCommandLine(arguments, info);
         CSplashWindow::EnableSplash(info.m_bShowSplash);
     }
+    // Before the splash or anything else can give the pool work.
+    px::StartGlobalPoolThreads();
     CSplashWindow::ShowSplash(nullptr);
-    m_warmUp = std::jthread(WarmUp);
+    m_warmUp = StartWarmUp();
     SetLoadProgressFactory(&MakeProgressDialog);
     InstallViewDialogs();
 

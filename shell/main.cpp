@@ -8,8 +8,12 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/LargeBuffer.h"
+#include "platform/PoolThreads.h"
+#include "platform/Report.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
@@ -115,6 +119,32 @@ void ScheduleTestScreenshot(CParallaxisApp& theApp) {
     });
 }
 
+// In the same test runs a message is written to the standard error, instead of waiting in a
+// box for someone to close it, and taken as closed.
+void WriteTestMessagesToStandardError() {
+    if (!qEnvironmentVariableIsSet("PX_TEST_SCREENSHOT")) {
+        return;
+    }
+    px::SetReportHook([](const px::ReportedMessage& message) {
+        std::fprintf(stderr, "%s: %s\n", message.caption.toLocal8Bit().constData(),
+                     message.text.toLocal8Bit().constData());
+        if (message.buttons & QMessageBox::Cancel) {
+            return QMessageBox::Cancel;
+        }
+        return message.buttons & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
+    });
+}
+
+// Qt's global pool waits at exit for each of its threads, for one that never started too: the
+// program then ends here, after everything the normal end writes has been written.
+int EndProgram(int status) {
+    if (px::GlobalPoolHasThreadsThatNeverStarted()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,12 +155,13 @@ int main(int argc, char** argv) {
 
     CParallaxisApp theApp;
     EndOnTerminateSignals(theApp);
+    WriteTestMessagesToStandardError();
     if (!theApp.InitInstance(DecodeCommandLine(argc, argv))) {
         theApp.ExitInstance();
-        return 1;
+        return EndProgram(1);
     }
     if (!theApp.GetMainFrame() || theApp.m_bEndAfterStart) {
-        return theApp.ExitInstance();
+        return EndProgram(theApp.ExitInstance());
     }
     if (g_stopRequested) {
         QMetaObject::invokeMethod(theApp.GetMainFrame(), &QWidget::close, Qt::QueuedConnection);
@@ -138,5 +169,5 @@ int main(int argc, char** argv) {
     ScheduleTestScreenshot(theApp);
     const int status = QApplication::exec();
     theApp.ExitInstance();
-    return status;
+    return EndProgram(status);
 }

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/PoolThreads.h"
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PX_SANITIZER_SHADOW
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PX_SANITIZER_SHADOW
+#endif
+#if defined(PX_SANITIZER_SHADOW)
+constexpr bool kAddressLimitsHold = false;
+#else
+constexpr bool kAddressLimitsHold = true;
+#endif
+
+constexpr int kThreads = 8;
+constexpr int kTasks = 64;
+constexpr rlim_t kStackSize = 4 << 20;
+
+// Work given to the pool after its threads were made; true when every task ran. The bound
+// only turns a task that is never run into a failure instead of a test that never ends.
+bool EveryTaskRuns(QThreadPool& pool) {
+    QSemaphore done;
+    for (int i = 0; i < kTasks; ++i) {
+        pool.start([&done] { done.release(); });
+    }
+    return done.tryAcquire(kTasks, 60000);
+}
+
+// The address space is kept to what the process has now and the given room.
+void LimitAddressSpace(rlim_t room) {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + room;
+    const rlimit address{limit, limit};
+    setrlimit(RLIMIT_AS, &address);
+}
+
+// In a child, under a limit with room for `stacks` thread stacks: 0 when the threads that
+// started are told apart from the one that did not and the pool runs its work on them, else
+// the number of the check that failed. The pool is never destroyed: Qt would wait for the
+// thread that never started.
+int StartUnderLimit(double stacks) {
+    auto* pool = new QThreadPool;
+    pool->setMaxThreadCount(kThreads);
+    pool->setStackSize(kStackSize);
+    LimitAddressSpace(rlim_t(stacks * double(kStackSize)));
+    const px::PoolThreads threads = px::StartPoolThreads(*pool);
+    if (threads.asked != threads.started + 1) {
+        return 2;  // asking stops at the first thread that does not start
+    }
+    if (stacks < 1) {
+        return threads.started == 0 ? 0 : 3;
+    }
+    if (threads.started < 1 || threads.started >= kThreads) {
+        return 4;
+    }
+    return EveryTaskRuns(*pool) ? 0 : 5;
+}
+
+TEST(PoolThreads, EveryThreadAskedForStartsWhenThereIsRoomAndTheWorkRunsOnThem) {
+    QThreadPool pool;
+    pool.setMaxThreadCount(kThreads);
+    const px::PoolThreads threads = px::StartPoolThreads(pool);
+    EXPECT_EQ(threads.asked, kThreads);
+    EXPECT_EQ(threads.started, kThreads);
+    EXPECT_EQ(pool.maxThreadCount(), kThreads);
+    EXPECT_TRUE(EveryTaskRuns(pool));
+    EXPECT_TRUE(pool.waitForDone());
+}
+
+TEST(PoolThreads, ThreadsThatCannotStartLeaveNoOneWaiting) {
+    if (!kAddressLimitsHold) {
+        GTEST_SKIP() << "the sanitizer's shadow memory makes an address-space limit meaningless";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Room for some stacks but not all, and for none.
+    for (double stacks : {3.5, 1.5, 0.5}) {
+        EXPECT_EXIT(std::_Exit(StartUnderLimit(stacks)), testing::ExitedWithCode(0), "")
+            << "room for " << stacks << " stacks";
+    }
+}
+
+}  // namespace
