@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <csignal>
 
-#include "platform/LargeBuffer.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
@@ -118,7 +117,6 @@ void ScheduleTestScreenshot(CParallaxisApp& theApp) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    PreferLargePagesForTheHeap();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(px::kDesktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon128.png")));

@@ -3,7 +3,6 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
-#include "platform/LargeBuffer.h"
 #include "platform/PrintfText.h"
 #include "platform/RunAtOnce.h"
 #include "view/EyePass.h"
@@ -254,10 +253,6 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
     // Entries of a longer list read before go with it.
     const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));
     if (m_nameTexts.size() != count) {
-        if (count > m_nameTexts.capacity()) {
-            m_nameTexts.reserve(count);
-            AdviseLargeBuffer(m_nameTexts.data(), count * sizeof(NameText));
-        }
         m_nameTexts.resize(count);
     }
     NameText& entry = m_nameTexts[index];
