@@ -318,9 +318,10 @@ public:
         QString text;
         CPreparedText label;
     };
-    // One entry per star, looked up by index on every pass; only the entries of stars whose
-    // labels were drawn hold anything.
-    std::vector<NameText, LargeBufferAllocator<NameText>> m_nameTexts;
+    // One place per star, looked up by index on every pass; only stars whose labels were drawn
+    // have an entry, so a list of millions costs a pointer a star until its names are drawn.
+    std::vector<std::unique_ptr<NameText>, LargeBufferAllocator<std::unique_ptr<NameText>>>
+        m_nameTexts;
     // The star's entry, made or remade for its name in the catalogue; a new entry takes `text`
     // as the name's text when given (it must be that name's).
     NameText& NameEntry(int index, const QString* text);

@@ -1,5 +1,6 @@
 #include <QString>
 #include <algorithm>
+#include <memory>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
@@ -109,12 +110,11 @@ private:
     // drawn beside others only reads the kept labels and hands in the ones it shapes.
     const CPreparedText& NameLabel(int index) {
         if (!m_bandLabels) {
-            const QString& text = m_view.StarNameText(index);
-            CPreparedText& label = m_view.m_nameTexts[index].label;
-            if (!m_dc.IsPrepared(label)) {
-                label = m_dc.PrepareText(text);
+            CParallaxisView::NameText& entry = m_view.NameEntry(index, nullptr);
+            if (!m_dc.IsPrepared(entry.label)) {
+                entry.label = m_dc.PrepareText(entry.text);
             }
-            return label;
+            return entry.label;
         }
         const QByteArray& name = m_view.m_pDoc->GetStarName(index);
         const CParallaxisView::NameText* entry = m_view.KeptNameText(index);
@@ -255,7 +255,11 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
     if (m_nameTexts.size() != count) {
         m_nameTexts.resize(count);
     }
-    NameText& entry = m_nameTexts[index];
+    std::unique_ptr<NameText>& slot = m_nameTexts[index];
+    if (!slot) {
+        slot = std::make_unique<NameText>();
+    }
+    NameText& entry = *slot;
     const QByteArray& name = m_pDoc->GetStarName(index);
     // The entry holds a reference to the bytes it was made from, so the same address and
     // size mean the same name.
@@ -268,8 +272,9 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
 }
 
 const CParallaxisView::NameText* CParallaxisView::KeptNameText(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < m_nameTexts.size() ? &m_nameTexts[index]
-                                                                              : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < m_nameTexts.size()
+               ? m_nameTexts[index].get()
+               : nullptr;
 }
 
 void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {
