@@ -18,11 +18,21 @@ void* FromTheHeap(std::size_t bytes) {
 
 }  // namespace
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// The address sanitizer knows the bounds of the blocks of its own heap only: under it, every
+// buffer comes from there.
+#if defined(__SANITIZE_ADDRESS__)
+#define PX_HEAP_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PX_HEAP_ONLY 1
+#endif
+#endif
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(PX_HEAP_ONLY)
 
 namespace {
 
-// Below this a mapping of its own costs more than the faults it saves.
+// Below this a mapping of its own is not worth its system calls.
 constexpr std::size_t kLeastLargeBuffer = std::size_t{1} << 20;
 
 bool Mapped(std::size_t bytes) {
