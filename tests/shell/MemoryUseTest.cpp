@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <latch>
@@ -16,7 +15,8 @@
 
 // Each case runs in a child process of its own (the test program started again for that case
 // alone), so that what the test runner's heap already holds cannot hide or add to its figures.
-// Under a sanitizer the figures are the sanitizer's: the cases run, their bounds are not held.
+// Under a sanitizer the figures are the sanitizer's: the cases run without their bounds, and
+// those of a million stars not at all.
 
 namespace {
 
@@ -57,7 +57,6 @@ void ResetPeak() {
 // Ends the child: 0 when the figure is within its bound (or figures are not held), else 1.
 [[noreturn]] void EndWithin(const char* what, double figure, double bound) {
     std::fprintf(stderr, "%s: %.1f MB, bound %.1f MB\n", what, figure, bound);
-    std::printf("%s: %.1f MB\n", what, figure);
     std::_Exit(kSanitized || figure <= bound ? 0 : 1);
 }
 
@@ -123,10 +122,16 @@ protected:
 // read, its record and its name, about 260 bytes), not pages made ahead of use nor a place for
 // the label of every star.
 TEST_F(MemoryUse, AMillionStarsTakeWhatTheirRecordsAndPicturesNeed) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a million stars under a sanitizer take long and show nothing more";
+    }
     EXPECT_EXIT(EndWithMillionStarPeak(false, 265), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MemoryUse, AMillionStarsWithEveryLineTypeTakeWhatTheirLinesNeed) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a million stars under a sanitizer take long and show nothing more";
+    }
     EXPECT_EXIT(EndWithMillionStarPeak(true, 280), testing::ExitedWithCode(0), "");
 }
 
@@ -180,8 +185,8 @@ TEST_F(MemoryUse, AThreadsFirstAllocationTakesLittleAddressSpace) {
         testing::ExitedWithCode(0), "");
 }
 
-// Loading a large list and a small one by turns settles: the memory a load leaves behind is
-// reused by the next load of the same list.
+// Loading a large list and a small one by turns, every line shown, settles: the memory a load
+// leaves behind is reused by the next load of the same list.
 TEST_F(MemoryUse, AlternatingLoadsSettleAfterTheFirstFew) {
     EXPECT_EXIT(
         {
@@ -190,6 +195,7 @@ TEST_F(MemoryUse, AlternatingLoadsSettleAfterTheFirstFew) {
             const QString small = folder.Path(QStringLiteral("small.str"));
             WriteGeneratedStarList(large, 81440, 1600.0);
             WriteGeneratedStarList(small, 553, 50.0);
+            ShowEveryLineType();
             Program program;
             program.Start(large);
             std::vector<double> resident = {StatusMegabytes("VmRSS")};
