@@ -1,5 +1,6 @@
 #include "platform/LargeBuffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__linux__)
