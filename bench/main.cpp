@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "bench/BenchSupport.h"
-#include "platform/LargeBuffer.h"
 
 namespace {
 
@@ -51,7 +50,6 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--baseline-window") == 0) {
         return RunBaselineWindow(argc, argv);
     }
-    PreferLargePagesForTheHeap();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's benchmarks write settings and file types: into folders of their own.
     QTemporaryDir home;

@@ -6,37 +6,14 @@
 #include <new>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
-// Asks for large pages under a buffer not yet written: tens of megabytes of lines or checks
-// then take thousands fewer page faults when first filled. Only advice; nothing changes when
-// the system declines.
-inline void AdviseLargeBuffer(const void* data, std::size_t bytes) {
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    const auto begin =
-        (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
-    if (end > begin) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#endif
-}
-
-// Memory for a buffer of a megabyte or more that is written soon after: whole large pages,
-// aligned to one, so that no part of it is left to small pages (the advice above can cover
-// only the large pages that fall wholly inside a buffer). Smaller sizes come from the heap.
-// Throws std::bad_alloc.
+// Memory for a buffer of a megabyte or more that its user fills at once: a mapping of its own,
+// aligned to a large page and advised for large pages, so that filling it takes a fault per
+// 2 MB rather than per 4 KB. Only what is written becomes resident, and freeing it gives all
+// of it back to the system, whatever the heap holds around it. Smaller sizes come from the
+// heap. Throws std::bad_alloc.
 void* AllocateLargeBuffer(std::size_t bytes);
 // Frees memory from AllocateLargeBuffer, given the same size.
 void FreeLargeBuffer(void* data, std::size_t bytes) noexcept;
-
-// Lets the heap grow in large steps backed by large pages, so that the tens of megabytes a
-// large star list takes do not cost a page fault each 4 KB when first written (on some
-// machines that is most of the start-up). Called first thing in main, before the heap grows.
-void PreferLargePagesForTheHeap();
 
 // The allocator of containers that grow to megabytes.
 template <class T>

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/LargeBuffer.h"
 #include "platform/PoolThreads.h"
 #include "platform/Report.h"
 #include "shell/FileTypes.h"
@@ -148,7 +147,6 @@ int EndProgram(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    PreferLargePagesForTheHeap();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(px::kDesktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon128.png")));

@@ -7,7 +7,6 @@
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
-#include "platform/LargeBuffer.h"
 #include "platform/Profile.h"
 #include "platform/Report.h"
 #include "res/ResourceIds.h"
@@ -29,7 +28,6 @@ std::optional<std::vector<CStarLine>> LinesOfPairs(const CPairChecks& checks,
     try {
         if (held) {
             lines.reserve(count);
-            AdviseLargeBuffer(lines.data(), count * sizeof(CStarLine));
         }
     } catch (const std::bad_alloc&) {
         held = false;

@@ -35,7 +35,8 @@ void FreePartPixels(void* holder) {
     delete buffer;
 }
 
-// A part's pixels are megabytes written at once: they are taken in whole large pages.
+// A part's pixels are megabytes written at once, so they are a large buffer: given back to the
+// system as soon as the part goes.
 QImage MakePart(const QSize& size) {
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
     const qsizetype bytes = bytesPerLine * size.height();

@@ -16,10 +16,7 @@ public:
     CPairChecks() = default;
     // Every pair unchecked; throws std::bad_alloc when the bits cannot be had.
     explicit CPairChecks(int starCount) : m_starCount(starCount) {
-        const std::size_t words = (PairCount(starCount) + 63) / 64;
-        m_words.reserve(words);
-        AdviseLargeBuffer(m_words.data(), words * sizeof(std::uint64_t));
-        m_words.resize(words, 0);
+        m_words.resize((PairCount(starCount) + 63) / 64, 0);
     }
 
     // Bytes the bits of a catalogue of this many stars take.
@@ -84,5 +81,5 @@ private:
     }
 
     int m_starCount = 0;
-    std::vector<std::uint64_t> m_words;
+    std::vector<std::uint64_t, LargeBufferAllocator<std::uint64_t>> m_words;
 };

@@ -18,6 +18,7 @@
 #include "catalogue/Vector3.h"
 #include "catalogue/ViewFile.h"
 #include "platform/DrawingSurface.h"
+#include "platform/LargeBuffer.h"
 #include "platform/PrintJob.h"
 #include "platform/WinTypes.h"
 #include "view/ImageTiles.h"
@@ -317,9 +318,10 @@ public:
         QString text;
         CPreparedText label;
     };
-    // One entry per star, looked up by index on every pass; only the entries of stars whose
-    // labels were drawn hold anything.
-    std::vector<NameText> m_nameTexts;
+    // One place per star, looked up by index on every pass; only stars whose labels were drawn
+    // have an entry, so a list of millions costs a pointer a star until its names are drawn.
+    std::vector<std::unique_ptr<NameText>, LargeBufferAllocator<std::unique_ptr<NameText>>>
+        m_nameTexts;
     // The star's entry, made or remade for its name in the catalogue; a new entry takes `text`
     // as the name's text when given (it must be that name's).
     NameText& NameEntry(int index, const QString* text);

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include "catalogue/ParallaxisDoc.h"
-#include "platform/LargeBuffer.h"
 #include "platform/Report.h"
 #include "view/LineSetLimit.h"
 #include "view/ParallaxisView.h"
@@ -146,7 +145,6 @@ CParallaxisView::LinesHeld CParallaxisView::RebuildHeldLines() {
         try {
             std::vector<CStarLine> lines;
             lines.reserve(room);
-            AdviseLargeBuffer(lines.data(), room * sizeof(CStarLine));
             m_lineSet.swap(lines);
         } catch (const std::bad_alloc&) {
             return LinesHeld::Refused;

@@ -1,9 +1,9 @@
 #include <QString>
 #include <algorithm>
+#include <memory>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/DrawingSurface.h"
-#include "platform/LargeBuffer.h"
 #include "platform/PrintfText.h"
 #include "platform/RunAtOnce.h"
 #include "view/EyePass.h"
@@ -110,12 +110,11 @@ private:
     // drawn beside others only reads the kept labels and hands in the ones it shapes.
     const CPreparedText& NameLabel(int index) {
         if (!m_bandLabels) {
-            const QString& text = m_view.StarNameText(index);
-            CPreparedText& label = m_view.m_nameTexts[index].label;
-            if (!m_dc.IsPrepared(label)) {
-                label = m_dc.PrepareText(text);
+            CParallaxisView::NameText& entry = m_view.NameEntry(index, nullptr);
+            if (!m_dc.IsPrepared(entry.label)) {
+                entry.label = m_dc.PrepareText(entry.text);
             }
-            return label;
+            return entry.label;
         }
         const QByteArray& name = m_view.m_pDoc->GetStarName(index);
         const CParallaxisView::NameText* entry = m_view.KeptNameText(index);
@@ -254,13 +253,13 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
     // Entries of a longer list read before go with it.
     const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));
     if (m_nameTexts.size() != count) {
-        if (count > m_nameTexts.capacity()) {
-            m_nameTexts.reserve(count);
-            AdviseLargeBuffer(m_nameTexts.data(), count * sizeof(NameText));
-        }
         m_nameTexts.resize(count);
     }
-    NameText& entry = m_nameTexts[index];
+    std::unique_ptr<NameText>& slot = m_nameTexts[index];
+    if (!slot) {
+        slot = std::make_unique<NameText>();
+    }
+    NameText& entry = *slot;
     const QByteArray& name = m_pDoc->GetStarName(index);
     // The entry holds a reference to the bytes it was made from, so the same address and
     // size mean the same name.
@@ -273,8 +272,9 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
 }
 
 const CParallaxisView::NameText* CParallaxisView::KeptNameText(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < m_nameTexts.size() ? &m_nameTexts[index]
-                                                                              : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < m_nameTexts.size()
+               ? m_nameTexts[index].get()
+               : nullptr;
 }
 
 void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {

@@ -1,70 +1,49 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QString>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/LargeBuffer.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-
-bool LargePagesOnAdvice() {
-    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    return setting.open(QIODevice::ReadOnly) && !setting.readAll().contains("[never]");
+// Bytes of [data, data + bytes) in resident pages.
+std::size_t ResidentBytes(const char* data, std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = at / page * page;
+    std::vector<unsigned char> pages((at + bytes - begin + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(begin), at + bytes - begin, pages.data()) != 0) {
+        return std::size_t(-1);
+    }
+    std::size_t resident = 0;
+    for (unsigned char flags : pages) {
+        resident += (flags & 1) * page;
+    }
+    return resident;
 }
 
-// The flags of the mapping holding `address`, as /proc/self/smaps lists them.
-QByteArray MappingFlags(const void* address) {
-    QFile maps(QStringLiteral("/proc/self/smaps"));
-    if (!maps.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    bool inside = false;
-    // A file of the system's own reads as empty until read: all of it at once.
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const int dash = line.indexOf('-');
-        const int space = line.indexOf(' ');
-        if (dash > 0 && space > dash && !line.startsWith("VmFlags")) {
-            bool ok = false;
-            const auto begin = line.left(dash).toULongLong(&ok, 16);
-            const auto end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok, 16);
-            inside = ok && at >= begin && at < end;
-        } else if (inside && line.startsWith("VmFlags:")) {
-            return line;
+// A buffer set aside for more than is written, as a list's text is for the file's size, takes
+// memory only for what is written: at most one large page beyond it.
+TEST(LargeBuffer, OnlyWhatIsWrittenBecomesResident) {
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+    struct Case {
+        std::size_t size;
+        std::size_t written;
+    };
+    for (const Case c : {Case{64 * kMegabyte, 0}, Case{64 * kMegabyte, kMegabyte / 2},
+                         Case{64 * kMegabyte, 5 * kMegabyte}, Case{3 * kMegabyte / 2, 1}}) {
+        LargeByteBuffer buffer(c.size);
+        for (std::size_t at = 0; at < c.written; at += 4096) {
+            buffer.get()[at] = 1;
         }
+        EXPECT_LE(ResidentBytes(buffer.get(), c.size), c.written + 2 * kMegabyte)
+            << c.size << " bytes, " << c.written << " written";
     }
-    return {};
-}
-
-// Blocks of megabytes taken after start-up come from a heap on large pages, not from
-// mappings faulted in 4 KB at a time.
-TEST(LargeBuffer, TheHeapGrowsOnLargePages) {
-    if (kOwnAllocator || !LargePagesOnAdvice()) {
-        GTEST_SKIP() << "the heap is not the system's, or the system has no large pages";
-    }
-    EXPECT_EXIT(
-        {
-            PreferLargePagesForTheHeap();
-            auto* block = static_cast<char*>(std::malloc(std::size_t{8} << 20));
-            std::memset(block, 1, std::size_t{8} << 20);
-            std::_Exit(MappingFlags(block + (std::size_t{4} << 20)).contains(" hg") ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <cstdio>
+#include <cstdlib>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include "shell/MainFrm.h"
+#include "shell/ParallaxisApp.h"
+#include "tests/fixtures/ReportCapture.h"
+#include "tests/fixtures/StarListFile.h"
+
+// Each case runs in a child process of its own (the test program started again for that case
+// alone), so that what the test runner's heap already holds cannot hide or add to its figures.
+// Under a sanitizer the figures are the sanitizer's: the cases run without their bounds, and
+// those of a million stars not at all.
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A figure of /proc/self/status, in MB.
+double StatusMegabytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field) && line.at(qstrlen(field)) == ':') {
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+// From here on VmHWM counts only what is resident from now.
+void ResetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) {
+        refs.write("5");
+    }
+}
+
+// Ends the child: 0 when the figure is within its bound (or figures are not held), else 1.
+[[noreturn]] void EndWithin(const char* what, double figure, double bound) {
+    std::fprintf(stderr, "%s: %.1f MB, bound %.1f MB\n", what, figure, bound);
+    std::_Exit(kSanitized || figure <= bound ? 0 : 1);
+}
+
+// Every line the view can draw, as the profile keeps them.
+void ShowEveryLineType() {
+    QSettings settings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"));
+    settings.beginGroup(QStringLiteral("Settings"));
+    for (const char* key : {"ShowLines", "ShowLineLimit", "ShowLineClosest", "ShowLineAltXY",
+                            "ShowLineAltXZ", "ShowLineAltYZ", "ShowLineShadow"}) {
+        settings.setValue(QString::fromLatin1(key), 1);
+    }
+}
+
+// Opens the list into the main window and draws its first picture.
+struct Program {
+    CParallaxisApp app;
+    ReportCapture reports;
+
+    void Start(const QString& path) {
+        if (!app.InitInstance({QStringLiteral("/Embedding"), path}) || !app.GetMainFrame()) {
+            std::fprintf(stderr, "%s did not open\n", qPrintable(path));
+            std::_Exit(2);
+        }
+        Draw();
+    }
+    void Open(const QString& path) {
+        app.OpenDocumentFile(path);
+        Draw();
+    }
+    void Draw() { app.GetMainFrame()->grab(); }
+};
+
+// Peak resident memory of loading and drawing a list, beyond what the program held with a
+// small list shown.
+[[noreturn]] void EndWithLoadPeak(const QString& path, double bound) {
+    StarListFolder folder;
+    const QString small = folder.Path(QStringLiteral("small.str"));
+    WriteGeneratedStarList(small, 111, 50.0);
+    Program program;
+    program.Start(small);
+    const double before = StatusMegabytes("VmRSS");
+    ResetPeak();
+    program.Open(path);
+    EndWithin("load peak", StatusMegabytes("VmHWM") - before, bound);
+}
+
+[[noreturn]] void EndWithMillionStarPeak(bool everyLineType, double bound) {
+    StarListFolder folder;
+    const QString path = folder.Path(QStringLiteral("stars.str"));
+    WriteGeneratedStarList(path, 1000000, 3700.0);
+    if (everyLineType) {
+        ShowEveryLineType();
+    }
+    EndWithLoadPeak(path, bound);
+}
+
+class MemoryUse : public testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// A list's memory grows with its stars: what a star costs (its line of text while the list is
+// read, its record and its name, about 260 bytes), not pages made ahead of use nor a place for
+// the label of every star.
+TEST_F(MemoryUse, AMillionStarsTakeWhatTheirRecordsAndPicturesNeed) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a million stars under a sanitizer take long and show nothing more";
+    }
+    EXPECT_EXIT(EndWithMillionStarPeak(false, 265), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MemoryUse, AMillionStarsWithEveryLineTypeTakeWhatTheirLinesNeed) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a million stars under a sanitizer take long and show nothing more";
+    }
+    EXPECT_EXIT(EndWithMillionStarPeak(true, 280), testing::ExitedWithCode(0), "");
+}
+
+// A file of a gigabyte holding a few stars: the room set aside for the text is not made
+// resident unless written.
+TEST_F(MemoryUse, ASparseFileOfAGigabyteTakesWhatItsFewStarsNeed) {
+    EXPECT_EXIT(
+        {
+            StarListFolder folder;
+            const QString path = folder.Path(QStringLiteral("sparse.str"));
+            WriteGeneratedStarList(path, 100, 50.0);
+            QFile(path).resize(qint64(1) << 30);
+            EndWithLoadPeak(path, 8);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Every thread's heap starts small, once the program is up: no padding of the heap applies to
+// each thread's.
+TEST_F(MemoryUse, AThreadsFirstAllocationTakesLittleAddressSpace) {
+    EXPECT_EXIT(
+        {
+            constexpr int kThreads = 8;
+            StarListFolder folder;
+            const QString path = folder.Path(QStringLiteral("small.str"));
+            WriteGeneratedStarList(path, 111, 50.0);
+            Program program;
+            program.Start(path);
+            const double before = StatusMegabytes("VmData");
+            std::latch allocated(kThreads);
+            std::latch measured(1);
+            std::vector<std::thread> threads;
+            for (int i = 0; i < kThreads; ++i) {
+                threads.emplace_back([&] {
+                    void* volatile block = std::malloc(64);
+                    allocated.count_down();
+                    measured.wait();
+                    std::free(block);
+                });
+            }
+            allocated.wait();
+            const double grown = StatusMegabytes("VmData") - before;
+            measured.count_down();
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+            // Eight stacks of 8 MB and their threads' first heaps; a heap padded by 64 MB
+            // would take 512 MB more.
+            EndWithin("address space grown", grown, 100);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Loading a large list and a small one by turns, every line shown, settles: the memory a load
+// leaves behind is reused by the next load of the same list.
+TEST_F(MemoryUse, AlternatingLoadsSettleAfterTheFirstFew) {
+    EXPECT_EXIT(
+        {
+            StarListFolder folder;
+            const QString large = folder.Path(QStringLiteral("large.str"));
+            const QString small = folder.Path(QStringLiteral("small.str"));
+            WriteGeneratedStarList(large, 81440, 1600.0);
+            WriteGeneratedStarList(small, 553, 50.0);
+            ShowEveryLineType();
+            Program program;
+            program.Start(large);
+            std::vector<double> resident = {StatusMegabytes("VmRSS")};
+            for (int load = 2; load <= 25; ++load) {
+                program.Open(load % 2 ? large : small);
+                resident.push_back(StatusMegabytes("VmRSS"));
+                std::fprintf(stderr, "load %d: %.1f MB\n", load, resident.back());
+            }
+            EndWithin("grown from load 5 to load 25", resident[24] - resident[4], 5);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
