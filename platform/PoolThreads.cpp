@@ -14,6 +14,8 @@ namespace px {
 
 namespace {
 
+constexpr uint kPoolThreadStack = 2u << 20;
+
 // Qt tells of a thread it could not start only in a warning, given on the thread that asked.
 thread_local int t_threadsNotStarted = 0;
 std::atomic<QtMessageHandler> g_nextHandler = nullptr;
@@ -69,6 +71,9 @@ std::optional<PoolThreads> g_global;
 
 PoolThreads StartPoolThreads(QThreadPool& pool) {
     pool.setExpiryTimeout(-1);
+    // The work shared out needs little stack; the system's 8 MB a thread would take address
+    // room that the heap needs under a memory limit.
+    pool.setStackSize(kPoolThreadStack);
     std::shared_ptr<Gate> gate;
     try {
         gate = std::make_shared<Gate>();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 
 namespace px {
 
@@ -52,6 +53,9 @@ QPainter& CInkRenderer::PainterFor(int width, int height) {
         m_painter.reset();
         m_scratch = QImage(std::max({width, m_scratch.width(), 256}),
                            std::max({height, m_scratch.height(), 64}), QImage::Format_RGB32);
+        if (m_scratch.isNull()) {
+            throw std::bad_alloc();  // Qt gives no image when it has no room for one
+        }
         m_scratch.fill(kBlack);  // and kept black: each ink is cleared once read
     }
     if (!m_painter) {

@@ -5,8 +5,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <semaphore>
 
 #include "catalogue/ParallaxisDoc.h"
 #include "platform/CmdUI.h"
@@ -56,27 +60,39 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
     return nullptr;
 }
 
+// Qt's font code is not made to go on once an allocation has failed inside it (a lock of its
+// own can stay taken, and the next text measured would wait for ever): start-up ends here and
+// says why, before any window could hang or crash on it.
+[[noreturn]] void EndOutOfMemory() noexcept {
+    std::fputs("Parallaxis: Out of memory.\n", stderr);
+    std::_Exit(1);
+}
+
 // The font database is read in (the system's font caches, an entry for every font) off the
 // user-interface thread while the splash is up and the main window is made, so that its first
-// text measured waits for none of it. Nothing may leave the thread: what fails here (out of
-// memory) is done again, or fails again, where it is needed.
-void WarmUp() noexcept {
+// text measured waits for none of it; then the pool's threads are made. Fonts come first: the
+// threads' stacks and heaps take room that reading the font configuration, which cannot fail
+// gracefully, may need when memory is short.
+void WarmUp(std::binary_semaphore& poolThreadsMade) noexcept {
     try {
         const QFont labelFont = CParallaxisView::DefaultLabelFont();
         for (const QFont& font : {QGuiApplication::font(), labelFont}) {
             QFontMetrics(font).horizontalAdvance(QStringLiteral("Equitorial 0123456789"));
         }
-        // The labels' glyph inks, as the first picture draws them.
+        px::StartGlobalPoolThreads();
+        poolThreadsMade.release();
+        // The label font's glyph inks, which the first picture draws from.
         const QImage like(1, 1, QImage::Format_RGB32);
         px::SharedFontOf(labelFont, &like);
     } catch (...) {
+        EndOutOfMemory();
     }
 }
 
 // Without a thread for it, nothing is read ahead.
-std::jthread StartWarmUp() {
+std::jthread StartWarmUp(std::binary_semaphore& poolThreadsMade) {
     try {
-        return std::jthread(WarmUp);
+        return std::jthread(WarmUp, std::ref(poolThreadsMade));
     } catch (...) {
         return {};
     }
@@ -154,10 +170,8 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
         ParseCommandLine(arguments, info);
         CSplashWindow::EnableSplash(info.m_bShowSplash);
     }
-    // Before the splash or anything else can give the pool work.
-    px::StartGlobalPoolThreads();
+    m_warmUp = StartWarmUp(m_poolThreadsMade);
     CSplashWindow::ShowSplash(nullptr);
-    m_warmUp = StartWarmUp();
     SetLoadProgressFactory(&MakeProgressDialog);
     InstallViewDialogs();
 
@@ -204,6 +218,12 @@ bool CParallaxisApp::InitInstance(const QStringList& arguments) {
         m_docManager.AddDocTemplate(std::move(docTemplate));
     }
 
+    // The load is the first to share its work among the pool's threads.
+    if (m_warmUp.joinable()) {
+        m_poolThreadsMade.acquire();
+    } else {
+        px::StartGlobalPoolThreads();
+    }
     CCommandLineInfo info;
     ParseCommandLine(arguments, info);
     if (info.m_nShellCommand == CCommandLineInfo::FileNew) {

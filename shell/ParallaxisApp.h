@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <semaphore>
 #include <thread>
 
 #include "platform/CommandRouting.h"
@@ -103,6 +104,7 @@ private:
 
     CDocManager m_docManager;
     CRecentFileList m_recentFileList;
+    std::binary_semaphore m_poolThreadsMade{0};  // given by the warm-up
     // Readies fonts and threads while start-up goes on; joined before the application goes.
     std::jthread m_warmUp;
     CCommandMap m_commands;

@@ -37,12 +37,12 @@ struct LimitCase {
     Load million;    // a million lines: above 130 MB of text alone
 };
 
-// Under some limits below 600 MB the program can die inside the system's libraries (fontconfig
-// reading its configuration or a font, Qt starting a pool thread), where no handler of ours
-// reaches; the table keeps to limits where that was not seen. Under 350 MB some of the pool's
-// threads cannot start.
+// Under limits below 500 MB the program can die inside the system's libraries (fontconfig
+// choosing a font, Qt shaping a text or starting a thread, each of which ends the program when an
+// allocation fails), where no handler of ours reaches; the table keeps to limits where that was
+// not seen.
 constexpr LimitCase kLimits[] = {
-    {350, Load::Either, Load::RunsOut},
+    {500, Load::Either, Load::RunsOut},
     {600, Load::Either, Load::Either},
     {2000, Load::Whole, Load::Whole},
 };
