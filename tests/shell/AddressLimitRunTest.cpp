@@ -9,23 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "tests/fixtures/AddressLimits.h"
 #include "tests/fixtures/StarListFile.h"
 
 namespace {
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define PX_SANITIZER_SHADOW
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define PX_SANITIZER_SHADOW
-#endif
-#if defined(PX_SANITIZER_SHADOW)
-constexpr bool kAddressLimitsHold = false;
-#else
-constexpr bool kAddressLimitsHold = true;
-#endif
 
 constexpr char kOutOfMemory[] = "Out of memory error while loading star #";
 
