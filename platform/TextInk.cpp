@@ -245,7 +245,7 @@ void CGlyphInk::Layouter::Bind() {
 }
 
 bool CGlyphInk::Layouter::Lay(QStringView text) {
-    // A painter lays right-to-left texts out from the right.
+    // A painter gives a text the application's direction; only left to right is laid out here.
     if (QGuiApplication::layoutDirection() != Qt::LeftToRight ||
         !std::all_of(text.begin(), text.end(), LaidOutAlone)) {
         return false;
