@@ -48,13 +48,22 @@ struct Gate {
 
 // Every thread waits at the gate, so that each task asks for a thread of its own rather than
 // one that is done; only the caller opens it.
-PoolThreads AskForThreads(QThreadPool& pool, const std::shared_ptr<Gate>& gate) {
+PoolThreads AskForThreads(QThreadPool& pool, const std::shared_ptr<Gate>& gate,
+                          const std::function<void()>& onEachThread) {
     const int wanted = std::max(1, pool.maxThreadCount());
     PoolThreads threads;
     t_threadsNotStarted = 0;
     try {
         while (threads.asked < wanted && t_threadsNotStarted == 0) {
-            pool.start([gate] { gate->Wait(); });
+            pool.start([gate, onEachThread] {
+                try {
+                    if (onEachThread) {
+                        onEachThread();
+                    }
+                } catch (...) {
+                }
+                gate->Wait();
+            });
             ++threads.asked;
         }
     } catch (const std::bad_alloc&) {
@@ -69,7 +78,7 @@ std::optional<PoolThreads> g_global;
 
 }  // namespace
 
-PoolThreads StartPoolThreads(QThreadPool& pool) {
+PoolThreads StartPoolThreads(QThreadPool& pool, const std::function<void()>& onEachThread) {
     pool.setExpiryTimeout(-1);
     // The work shared out needs little stack; the system's 8 MB a thread would take address
     // room that the heap needs under a memory limit.
@@ -81,7 +90,7 @@ PoolThreads StartPoolThreads(QThreadPool& pool) {
         return {};
     }
     g_nextHandler = qInstallMessageHandler(CountThreadsNotStarted);
-    const PoolThreads threads = AskForThreads(pool, gate);
+    const PoolThreads threads = AskForThreads(pool, gate, onEachThread);
     qInstallMessageHandler(g_nextHandler.load());
     gate->Open();
     // A thread that did not start stays counted as busy, so the limit is every thread asked
@@ -93,10 +102,10 @@ PoolThreads StartPoolThreads(QThreadPool& pool) {
     return threads;
 }
 
-PoolThreads StartGlobalPoolThreads() {
+PoolThreads StartGlobalPoolThreads(const std::function<void()>& onEachThread) {
     const std::lock_guard lock(g_globalMutex);
     if (!g_global) {
-        g_global = StartPoolThreads(*QThreadPool::globalInstance());
+        g_global = StartPoolThreads(*QThreadPool::globalInstance(), onEachThread);
     }
     return *g_global;
 }

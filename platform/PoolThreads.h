@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QThreadPool;
 
 namespace px {
@@ -13,11 +15,13 @@ struct PoolThreads {
 // thread it could not start (no room for its stack) as busy for ever and never runs the task
 // handed to it, so the threads are asked for one by one, each held until all are asked for, up
 // to the first that does not start; the pool keeps those and makes no other, and what it is
-// given runs on the threads that started. Nothing here waits for a thread.
-PoolThreads StartPoolThreads(QThreadPool& pool);
+// given runs on the threads that started. Nothing here waits for a thread. Each thread made
+// first runs `onEachThread` (what it throws is dropped), such as readying what each thread keeps
+// of its own.
+PoolThreads StartPoolThreads(QThreadPool& pool, const std::function<void()>& onEachThread = {});
 
 // The same for Qt's global pool, once a run: later calls return the first answer.
-PoolThreads StartGlobalPoolThreads();
+PoolThreads StartGlobalPoolThreads(const std::function<void()>& onEachThread = {});
 
 // Qt waits at exit for every thread its global pool holds, one that never started too, so the
 // program cannot end the normal way once one did not: true then.

@@ -68,22 +68,38 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
     std::_Exit(1);
 }
 
+// The label font's glyph inks, and on the calling thread its own engine of the font, laid out
+// once: the first picture lays its names out on every pool thread.
+void ReadyLabelFont(const QFont& labelFont) {
+    const QImage like(1, 1, QImage::Format_RGB32);
+    const std::shared_ptr<const px::SharedFontFacts> facts = px::SharedFontOf(labelFont, &like);
+    if (facts->glyphs) {
+        px::CInkBlocks blocks;
+        px::TextInk ink;
+        facts->glyphs->Compose(*facts->glyphs->MakeLayouter(), QStringLiteral("HIP 0123456789"),
+                               blocks, ink);
+    }
+}
+
 // The font database is read in (the system's font caches, an entry for every font) off the
 // user-interface thread while the splash is up and the main window is made, so that its first
-// text measured waits for none of it; then the pool's threads are made. Fonts come first: the
-// threads' stacks and heaps take room that reading the font configuration, which cannot fail
-// gracefully, may need when memory is short.
+// text measured waits for none of it; then the pool's threads are made, each readying the label
+// font. Fonts come first: the threads' stacks and heaps take room that reading the font
+// configuration, which cannot fail gracefully, may need when memory is short.
 void WarmUp(std::binary_semaphore& poolThreadsMade) noexcept {
     try {
         const QFont labelFont = CParallaxisView::DefaultLabelFont();
         for (const QFont& font : {QGuiApplication::font(), labelFont}) {
             QFontMetrics(font).horizontalAdvance(QStringLiteral("Equitorial 0123456789"));
         }
-        px::StartGlobalPoolThreads();
+        px::StartGlobalPoolThreads([labelFont]() noexcept {
+            try {
+                ReadyLabelFont(labelFont);
+            } catch (...) {
+                EndOutOfMemory();
+            }
+        });
         poolThreadsMade.release();
-        // The label font's glyph inks, which the first picture draws from.
-        const QImage like(1, 1, QImage::Format_RGB32);
-        px::SharedFontOf(labelFont, &like);
     } catch (...) {
         EndOutOfMemory();
     }

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/PoolThreads.h"
-#include "tests/fixtures/AddressLimits.h"
+#include "tests/fixtures/Sanitizers.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/TextInk.h"
+#include "tests/fixtures/Sanitizers.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool IsQtInk(const QImage& qt, const TextInk& ink) {
 int CheckComposed(CGlyphInk& glyphs, CGlyphInk::Layouter& layouter, const QFont& font,
                   const std::vector<QString>& texts, const std::string& where) {
     px::CInkBlocks blocks;
-    const int width = 2 * kPen + QFontMetrics(font).maxWidth() * 3;
+    const QFontMetrics metrics(font);
     int made = 0;
     for (const QString& text : texts) {
         TextInk ink;
@@ -89,7 +90,9 @@ int CheckComposed(CGlyphInk& glyphs, CGlyphInk::Layouter& layouter, const QFont&
             continue;
         }
         ++made;
-        const QImage qt = QtInk(font, text, width * int(text.size()) / 2 + 2 * kPen);
+        // Room for the text and for ink overhanging it by a line's height either side.
+        const int width = 2 * kPen + metrics.horizontalAdvance(text) + 2 * metrics.height();
+        const QImage qt = QtInk(font, text, width);
         if (!IsQtInk(qt, ink)) {
             ADD_FAILURE() << where << " \"" << text.toStdString() << "\"";
             break;
@@ -463,14 +466,17 @@ TEST(GlyphInkSweep, EveryFamilyStyleAndSizeIsWhatQtDraws) {
     std::vector<QFont> fonts;
     for (const QString& family : QFontDatabase::families()) {
         for (const QString& style : QFontDatabase::styles(family)) {
-            for (int points = 6; points <= 72; ++points) {
+            // A checking build takes every eleventh size only: it looks for faults of memory.
+            for (int points = 6; points <= 72; points += kSanitizedBuild ? 11 : 1) {
                 fonts.push_back(QFontDatabase::font(family, style, points));
             }
         }
     }
     ASSERT_FALSE(fonts.empty());
-    // Each font takes its share of the texts, and every text is met twice.
-    const std::size_t share = texts.size() * 2 / fonts.size() + 1;
+    // Each font takes its share of the texts: every text is met twice, or a fifth of them once
+    // in a checking build.
+    const std::size_t meetings = kSanitizedBuild ? texts.size() / 5 : texts.size() * 2;
+    const std::size_t share = meetings / fonts.size() + 1;
     std::size_t next = 0;
     int usable = 0;
     for (const QFont& font : fonts) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/fixtures/AddressLimits.h"
+#include "tests/fixtures/Sanitizers.h"
 #include "tests/fixtures/StarListFile.h"
 
 namespace {
