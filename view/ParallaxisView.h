@@ -132,7 +132,6 @@ public:
                                QImage& picture, COLORREF transparent);
     // Stars the layers may draw for an eye: loaded and, in the stereo modes, projected.
     int DrawableStarCount(int eye) const;
-    const QString& StarNameText(int index);
 
     // Off-screen image and painting (Offscreen.cpp).
     void CreateOffscreenBitmap(int width, int height);

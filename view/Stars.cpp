@@ -245,10 +245,6 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
     dc.SetTextColor(kBlack);
 }
 
-const QString& CParallaxisView::StarNameText(int index) {
-    return NameEntry(index, nullptr).text;
-}
-
 CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* text) {
     // Entries of a longer list read before go with it.
     const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));

@@ -11,6 +11,7 @@
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
 #include "tests/fixtures/ReportCapture.h"
+#include "tests/fixtures/Sanitizers.h"
 #include "tests/fixtures/StarListFile.h"
 
 // Each case runs in a child process of its own (the test program started again for that case
@@ -19,18 +20,6 @@
 // those of a million stars not at all.
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // A figure of /proc/self/status, in MB.
 double StatusMegabytes(const char* field) {
@@ -57,7 +46,7 @@ void ResetPeak() {
 // Ends the child: 0 when the figure is within its bound (or figures are not held), else 1.
 [[noreturn]] void EndWithin(const char* what, double figure, double bound) {
     std::fprintf(stderr, "%s: %.1f MB, bound %.1f MB\n", what, figure, bound);
-    std::_Exit(kSanitized || figure <= bound ? 0 : 1);
+    std::_Exit(kSanitizedBuild || figure <= bound ? 0 : 1);
 }
 
 // Every line the view can draw, as the profile keeps them.
@@ -122,14 +111,14 @@ protected:
 // read, its record and its name, about 260 bytes), not pages made ahead of use nor a place for
 // the label of every star.
 TEST_F(MemoryUse, AMillionStarsTakeWhatTheirRecordsAndPicturesNeed) {
-    if (kSanitized) {
+    if (kSanitizedBuild) {
         GTEST_SKIP() << "a million stars under a sanitizer take long and show nothing more";
     }
     EXPECT_EXIT(EndWithMillionStarPeak(false, 265), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MemoryUse, AMillionStarsWithEveryLineTypeTakeWhatTheirLinesNeed) {
-    if (kSanitized) {
+    if (kSanitizedBuild) {
         GTEST_SKIP() << "a million stars under a sanitizer take long and show nothing more";
     }
     EXPECT_EXIT(EndWithMillionStarPeak(true, 280), testing::ExitedWithCode(0), "");
