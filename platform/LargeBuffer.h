@@ -14,6 +14,11 @@
 void* AllocateLargeBuffer(std::size_t bytes);
 // Frees memory from AllocateLargeBuffer, given the same size.
 void FreeLargeBuffer(void* data, std::size_t bytes) noexcept;
+// Gives memory from AllocateLargeBuffer (or null, with a size of 0) a new size, keeping what it
+// holds up to the smaller size. A mapping grows where it lies or moves its pages to a new
+// place, never copied, so the old and the new memory are never held at once; only the written
+// part stays resident. Throws std::bad_alloc, leaving the memory as it was.
+void* ResizeLargeBuffer(void* data, std::size_t bytes, std::size_t newBytes);
 
 // The allocator of containers that grow to megabytes.
 template <class T>
@@ -56,6 +61,11 @@ public:
     ~LargeByteBuffer() { reset(); }
 
     char* get() const { return m_data; }
+    // Keeps the content up to the smaller size; see ResizeLargeBuffer.
+    void Resize(std::size_t bytes) {
+        m_data = static_cast<char*>(ResizeLargeBuffer(m_data, m_size, bytes));
+        m_size = bytes;
+    }
     void reset() noexcept {
         if (m_data) {
             FreeLargeBuffer(m_data, m_size);
