@@ -7,7 +7,7 @@
 #include "catalogue/StarRecord.h"
 #include "catalogue/Vector3.h"
 #include "platform/Document.h"
-#include "platform/LargeBuffer.h"
+#include "platform/LargeVector.h"
 
 class ILoadProgress;
 class ISavedView;
@@ -16,8 +16,9 @@ class IStarListView;
 struct SavedViewPart;
 class QIODevice;
 
-// Megabytes for a large list, written once as it is read.
-using StarList = std::vector<CStarRecord, LargeBufferAllocator<CStarRecord>>;
+// Megabytes for a large list, written once as it is read, and grown in place where its size is
+// not known ahead.
+using StarList = LargeVector<CStarRecord>;
 
 // The single document: the name-sorted star catalogue, the path of its star list, and the
 // plane corners and extents derived when the list was read. Stars are reached by index.

@@ -248,11 +248,7 @@ void StarListText::TakeBlock(qsizetype got) {
 }
 
 void StarListText::Reserve(qsizetype capacity) {
-    LargeByteBuffer data(capacity);
-    if (m_size > 0) {
-        std::memcpy(data.get(), m_data.get(), m_size);
-    }
-    m_data = std::move(data);
+    m_data.Resize(capacity);
     m_capacity = capacity;
 }
 
@@ -288,12 +284,26 @@ constexpr qsizetype kNamesPerBlock = 4096;
 // Each name is followed by a NUL, as every QByteArray's data is. The pool writes into the
 // part of its block that no name covers yet, through the pointer it took while the block was
 // its alone (asking the shared block for its data would copy it).
+StarNamePool::StarNamePool(qint64 expectedNames, QByteArray block)
+    : m_block(std::move(block)), m_namesLeft(expectedNames) {
+    if (!m_block.isEmpty()) {
+        m_free = m_block.data();
+        m_left = m_block.size();
+    }
+}
+
+QByteArray StarNamePool::BlockFor(qint64 names) {
+    return QByteArray(names * (starcols::kNameWidth + 1), Qt::Uninitialized);
+}
+
 QByteArray StarNamePool::Add(QByteArrayView name) {
     const qsizetype needed = name.size() + 1;
     if (m_left < needed) {
         const qsizetype names = std::clamp<qint64>(m_namesLeft, 1, kNamesPerBlock);
-        m_block =
-            QByteArray(std::max(needed, names * (starcols::kNameWidth + 1)), Qt::Uninitialized);
+        m_block = BlockFor(names);
+        if (m_block.size() < needed) {
+            m_block = QByteArray(needed, Qt::Uninitialized);
+        }
         m_free = m_block.data();
         m_left = m_block.size();
     }
@@ -466,12 +476,29 @@ qint64 CParallaxisDoc::ReadStarsAtOnce(StarListText& text, ILoadProgress& progre
         }
         const int pieces = int((lines.size() + kLinesPerPiece - 1) / kLinesPerPiece);
         std::vector<qsizetype> failedAt(pieces, -1);
+        const auto pieceEnd = [&](int piece) {
+            return std::min(size_t(piece + 1) * kLinesPerPiece, lines.size());
+        };
+        // The names' blocks come from this thread's heap: made on a pool thread, they would
+        // keep that thread's own heap from giving back what the load frees after them. A
+        // piece left without one (no room) makes its own.
+        std::vector<QByteArray> blocks;
+        try {
+            blocks.reserve(pieces);
+            for (int piece = 0; piece < pieces; ++piece) {
+                blocks.push_back(StarNamePool::BlockFor(
+                    qint64(pieceEnd(piece) - size_t(piece) * kLinesPerPiece)));
+            }
+        } catch (const std::bad_alloc&) {
+        }
         const auto readPiece = [&](int piece) {
             const size_t begin = size_t(piece) * kLinesPerPiece;
-            const size_t end = std::min(begin + kLinesPerPiece, lines.size());
+            const size_t end = pieceEnd(piece);
             size_t at = begin;
             try {
-                StarNamePool names(qint64(end - begin));
+                StarNamePool names(qint64(end - begin), size_t(piece) < blocks.size()
+                                                            ? std::move(blocks[piece])
+                                                            : QByteArray());
                 for (; at < end; ++at) {
                     CStarRecord& star = m_starList[first + at];
                     star.m_strName = names.Add(StarNameField(lines[at]));

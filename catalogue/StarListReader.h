@@ -79,8 +79,11 @@ private:
 // The names handed out share their block, which lives as long as any of them.
 class StarNamePool {
 public:
-    // Sized for the names expected; more may come.
-    explicit StarNamePool(qint64 expectedNames) : m_namesLeft(expectedNames) {}
+    // Sized for the names expected; more may come. The names are written into the block
+    // given, while it has room, and it must not be shared.
+    explicit StarNamePool(qint64 expectedNames, QByteArray block = {});
+    // A block with room for so many names of the name columns.
+    static QByteArray BlockFor(qint64 names);
     QByteArray Add(QByteArrayView name);
 
 private:

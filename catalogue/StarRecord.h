@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QTypeInfo>
 
 #include "catalogue/Vector3.h"
 
@@ -19,3 +20,5 @@ struct CStarRecord {
     short m_class = kUnknownClass;
     double m_distance = 0.0;  // from the view's origin, written by the view
 };
+// Its members hold no pointers into themselves, so the list may move it by its bytes.
+Q_DECLARE_TYPEINFO(CStarRecord, Q_RELOCATABLE_TYPE);
