@@ -181,10 +181,15 @@ void CParallaxisView::PrepareNameLabels(const QRect& part, int threads) {
         return;
     }
     const int count = std::min<int>(threads, static_cast<int>(wanted.size()));
+    // The lists are made here and let go of once adopted: made on a pool thread, they would
+    // stay in that thread's heap.
+    for (int index = 0; index < count; ++index) {
+        auto& made = m_bandSurfaces[index].madeLabels;
+        made.reserve(made.size() + wanted.size() / count + 1);
+    }
     px::RunAtOnce(count, [&](int index) {
         const CDrawingSurface& dc = *m_bandSurfaces[index].dc;
         auto& made = m_bandSurfaces[index].madeLabels;
-        made.reserve(made.size() + wanted.size() / count + 1);
         for (std::size_t i = index; i < wanted.size(); i += count) {
             made.emplace_back(wanted[i],
                               dc.PrepareText(QString::fromLatin1(m_pDoc->GetStarName(wanted[i]))));
@@ -212,7 +217,7 @@ void CParallaxisView::AdoptBandLabels() {
                 entry.label = std::move(label);
             }
         }
-        band.madeLabels.clear();
+        std::vector<std::pair<int, CPreparedText>>().swap(band.madeLabels);
     }
 }
 
