@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <QFile>
 #include <QSettings>
+
 #include <cstdio>
 #include <cstdlib>
 #include <latch>
@@ -47,6 +49,47 @@ void ResetPeak() {
 [[noreturn]] void EndWithin(const char* what, double figure, double bound) {
     std::fprintf(stderr, "%s: %.1f MB, bound %.1f MB\n", what, figure, bound);
     std::_Exit(kSanitizedBuild || figure <= bound ? 0 : 1);
+}
+
+// The bytes a heap's part of malloc_info gives for the entry beginning with `entry`.
+double InfoBytes(const QByteArray& heap, const char* entry) {
+    const qsizetype at = heap.indexOf(entry);
+    const qsizetype size = at < 0 ? -1 : heap.indexOf("size=\"", at);
+    if (size < 0) {
+        return 0;
+    }
+    const qsizetype number = size + qstrlen("size=\"");
+    return heap.mid(number, heap.indexOf('"', number) - number).toDouble();
+}
+
+// The memory in use in the heaps of the process (malloc_info's current bytes less those free),
+// in MB: in the main heap, and in the heaps glibc gives other threads added up.
+struct HeapUse {
+    double main = 0;
+    double threads = 0;
+};
+
+HeapUse HeapMegabytesInUse() {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    if (!out) {
+        return {};
+    }
+    malloc_info(0, out);
+    std::fclose(out);
+    const QByteArray info(text, qsizetype(size));
+    std::free(text);
+    HeapUse use;
+    for (qsizetype at = info.indexOf("<heap nr="); at >= 0;
+         at = info.indexOf("<heap nr=", at + 1)) {
+        const QByteArray heap = info.mid(at, info.indexOf("</heap>", at) - at);
+        const double inUse = InfoBytes(heap, "<system type=\"current\"") -
+                             InfoBytes(heap, "<total type=\"fast\"") -
+                             InfoBytes(heap, "<total type=\"rest\"");
+        (heap.startsWith("<heap nr=\"0\"") ? use.main : use.threads) += inUse / (1 << 20);
+    }
+    return use;
 }
 
 // Every line the view can draw, as the profile keeps them.
@@ -134,6 +177,32 @@ TEST_F(MemoryUse, ASparseFileOfAGigabyteTakesWhatItsFewStarsNeed) {
             WriteGeneratedStarList(path, 100, 50.0);
             QFile(path).resize(qint64(1) << 30);
             EndWithLoadPeak(path, 8);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The stars of a list are read on the pool's threads, but what they keep (their names) comes
+// from the heap of the thread that loads: the pool threads' heaps grow by a small part of what
+// the main heap does, whatever the number of threads (at most a round's pieces and a picture's
+// bands take part). No names are drawn, so that no label is made on those threads either.
+TEST_F(MemoryUse, ReadingOnThePoolLeavesThePoolThreadsHeapsSmall) {
+    EXPECT_EXIT(
+        {
+            StarListFolder folder;
+            const QString small = folder.Path(QStringLiteral("small.str"));
+            const QString large = folder.Path(QStringLiteral("large.str"));
+            WriteGeneratedStarList(small, 111, 50.0);
+            WriteGeneratedStarList(large, 300000, 1600.0);
+            QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
+                .setValue(QStringLiteral("Settings/ShowNames"), 0);
+            Program program;
+            program.Start(small);
+            const HeapUse before = HeapMegabytesInUse();
+            program.Open(large);
+            const HeapUse after = HeapMegabytesInUse();
+            std::fprintf(stderr, "main heap grown %.1f MB\n", after.main - before.main);
+            EndWithin("pool threads' heaps grown", after.threads - before.threads,
+                      0.25 * (after.main - before.main));
         },
         testing::ExitedWithCode(0), "");
 }
