@@ -29,6 +29,18 @@ private:
     qint64 m_top, m_bottom, m_right;
 };
 
+// A name's label reaches the area as the label writer tells: from a star in its rows, and not
+// so far left of it that even the widest characters of the name end before its left edge.
+class NameReach {
+public:
+    NameReach(const StarReach& rows, qint64 left) : m_rows(rows), m_left(left) {}
+    bool Meets(int px, int py) const { return px >= m_left && m_rows.Meets(px, py); }
+
+private:
+    const StarReach& m_rows;
+    qint64 m_left;
+};
+
 }  // namespace
 
 template <class Reach>
@@ -287,9 +299,11 @@ void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) 
 
 std::vector<int> CParallaxisView::NamesToShape(
     const QRect& part, const std::function<const CDrawingSurface&(int)>& probe, int threads) const {
-    const StarReach reach(
-        part.translated(-PictureOrigin()),
-        2 * std::max(m_labelFontSizes.nameHeight, m_labelFontSizes.coordHeight) + 8);
+    const QRect area = part.translated(-PictureOrigin());
+    const int rowReach =
+        2 * std::max(m_labelFontSizes.nameHeight, m_labelFontSizes.coordHeight) + 8;
+    const StarReach reach(area, rowReach);
+    const int charReach = 2 * m_labelFontSizes.nameMaxWidth + 2;
     const int eyes = m_viewMode == kFlat ? 1 : 2;
     const int drawable[2] = {DrawableStarCount(0), eyes > 1 ? DrawableStarCount(1) : 0};
     const int stars = std::max(drawable[0], drawable[1]);
@@ -301,10 +315,12 @@ std::vector<int> CParallaxisView::NamesToShape(
         const int first = int(qint64(stars) * piece / count);
         const int last = int(qint64(stars) * (piece + 1) / count);
         for (int i = first; i < last; ++i) {
-            if (!IsStarShown(i) || !ReachedByEither(i, eyes, drawable, reach)) {
+            const QByteArray& source = m_pDoc->GetStarName(i);
+            const qint64 labelReach = 7 + source.size() * qint64(charReach) + rowReach;
+            if (!IsStarShown(i) ||
+                !ReachedByEither(i, eyes, drawable, NameReach(reach, area.left() - labelReach))) {
                 continue;
             }
-            const QByteArray& source = m_pDoc->GetStarName(i);
             const NameText* kept = KeptNameText(i);
             if (kept && kept->source.constData() == source.constData() &&
                 kept->source.size() == source.size() && dc.IsPrepared(kept->label)) {

@@ -110,6 +110,41 @@ TEST_F(RenderParts, BandsDrawnAtOnceEqualOnePassOverTheWholeImage) {
     }
 }
 
+// A part drawn in bands shapes the names only of the stars whose labels can reach it (by the
+// widest characters of the font), not of every star in its rows to the left of it.
+TEST_F(RenderParts, APartShapesOnlyTheNamesThatCanReachIt) {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    struct Restore {
+        QThreadPool& pool;
+        int threads;
+        ~Restore() { pool.setMaxThreadCount(threads); }
+    } restore{pool, pool.maxThreadCount()};
+    pool.setMaxThreadCount(8);
+    view->m_showBitmapStars = 0;
+    Ready(kFlat, 643, 481);
+    view->m_nameTexts.clear();
+    const QRect& image = view->m_imageRect;
+    const QRect part(image.right() - 40, image.top(), 41, image.height());
+    Part(part);
+    const QRect area = part.translated(-view->PictureOrigin());
+    const CParallaxisView::LabelFontSizes& sizes = view->m_labelFontSizes;
+    const int rowReach = 2 * std::max(sizes.nameHeight, sizes.coordHeight) + 8;
+    int farLeft = 0;
+    for (int i = 0; i < doc->GetStarCount(); ++i) {
+        double x = 0;
+        double y = 0;
+        view->StarScreenPoint(0, i, x, y);
+        const double reach =
+            7 + doc->GetStarName(i).size() * (2.0 * sizes.nameMaxWidth + 2) + rowReach;
+        if (x + reach < area.left()) {
+            ++farLeft;
+            EXPECT_EQ(view->KeptNameText(i), nullptr) << doc->GetStarName(i).constData();
+        }
+    }
+    EXPECT_GT(farLeft, 5);
+    EXPECT_EQ(Part(part), Image().copy(part));
+}
+
 // What a tile shows after the view has drawn other parts, and with whatever drawing state the
 // memory context was left in, is still the whole picture's.
 TEST_F(RenderParts, PartsDoNotDependOnTheOrderOrTheStateLeftBehind) {
