@@ -317,10 +317,10 @@ public:
         QString text;
         CPreparedText label;
     };
-    // One place per star, looked up by index on every pass; only stars whose labels were drawn
-    // have an entry, so a list of millions costs a pointer a star until its names are drawn.
-    std::vector<std::unique_ptr<NameText>, LargeBufferAllocator<std::unique_ptr<NameText>>>
-        m_nameTexts;
+    // Only stars whose labels were drawn have an entry: a few thousand of a list of millions,
+    // which a place for every star would cost far more than.
+    std::unordered_map<int, NameText> m_nameTexts;
+    int m_nameTextsStarCount = 0;  // of the list the entries were made for
     // The star's entry, made or remade for its name in the catalogue; a new entry takes `text`
     // as the name's text when given (it must be that name's).
     NameText& NameEntry(int index, const QString* text);

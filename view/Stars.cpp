@@ -259,15 +259,12 @@ void CParallaxisView::DrawTransparentBitmap(CDrawingSurface& dc, int x, int y, i
 
 CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* text) {
     // Entries of a longer list read before go with it.
-    const auto count = static_cast<std::size_t>(std::max(m_pDoc->GetStarCount(), index + 1));
-    if (m_nameTexts.size() != count) {
-        m_nameTexts.resize(count);
+    const int count = m_pDoc->GetStarCount();
+    if (count < m_nameTextsStarCount) {
+        std::erase_if(m_nameTexts, [count](const auto& kept) { return kept.first >= count; });
     }
-    std::unique_ptr<NameText>& slot = m_nameTexts[index];
-    if (!slot) {
-        slot = std::make_unique<NameText>();
-    }
-    NameText& entry = *slot;
+    m_nameTextsStarCount = count;
+    NameText& entry = m_nameTexts[index];
     const QByteArray& name = m_pDoc->GetStarName(index);
     // The entry holds a reference to the bytes it was made from, so the same address and
     // size mean the same name.
@@ -280,9 +277,8 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
 }
 
 const CParallaxisView::NameText* CParallaxisView::KeptNameText(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < m_nameTexts.size()
-               ? m_nameTexts[index].get()
-               : nullptr;
+    const auto kept = m_nameTexts.find(index);
+    return kept == m_nameTexts.end() ? nullptr : &kept->second;
 }
 
 void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {
