@@ -2,14 +2,17 @@
 
 #include <malloc.h>
 #include <QFile>
+#include <QIODevice>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <latch>
 #include <thread>
 #include <vector>
 
+#include "catalogue/StarListReader.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
 #include "tests/fixtures/ReportCapture.h"
@@ -203,6 +206,52 @@ TEST_F(MemoryUse, ReadingOnThePoolLeavesThePoolThreadsHeapsSmall) {
             std::fprintf(stderr, "main heap grown %.1f MB\n", after.main - before.main);
             EndWithin("pool threads' heaps grown", after.threads - before.threads,
                       0.25 * (after.main - before.main));
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A pipe's bytes: the same star-list line again and again, made as they are read.
+class RepeatedLines : public QIODevice {
+public:
+    explicit RepeatedLines(qint64 lines)
+        : m_line(StarListLine("HIP 4711", 'G', {1, 2, 3}) + "\r\n"),
+          m_left(lines * m_line.size()) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        const qint64 count = std::min(most, m_left);
+        for (qint64 i = 0; i < count; ++i) {
+            data[i] = m_line[(m_at + i) % m_line.size()];
+        }
+        m_at += count;
+        m_left -= count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_line;
+    qint64 m_left;
+    qint64 m_at = 0;
+};
+
+// A text read from a pipe, whose size is not known ahead, grows as it comes without holding
+// its old and its new room at once: the peak stays near the text itself (a copy at each growth
+// would take a third of it more at least).
+TEST_F(MemoryUse, AListReadFromAPipeIsHeldOnceAsItGrows) {
+    EXPECT_EXIT(
+        {
+            RepeatedLines pipe(600000);
+            pipe.open(QIODevice::ReadOnly);
+            StarListText text;
+            const double before = StatusMegabytes("VmRSS");
+            ResetPeak();
+            text.Read(pipe, kMaxStarCount);
+            const double held = double(text.Size()) / (1 << 20);
+            std::fprintf(stderr, "text %.1f MB\n", held);
+            EndWithin("peak beyond the text", StatusMegabytes("VmHWM") - before - held,
+                      0.1 * held + 2);
         },
         testing::ExitedWithCode(0), "");
 }
