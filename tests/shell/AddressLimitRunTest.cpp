@@ -21,7 +21,7 @@ enum class Load { Either, RunsOut, Whole };
 struct LimitCase {
     int megabytes;
     Load catalogue;  // 81 440 stars
-    Load million;    // a million lines: above 130 MB of text alone
+    Load millions;   // two million lines: above 260 MB of text alone
 };
 
 // Under limits below 500 MB the program can die inside the system's libraries (fontconfig
@@ -29,6 +29,7 @@ struct LimitCase {
 // allocation fails), where no handler of ours reaches; the table keeps to limits where that was
 // not seen.
 constexpr LimitCase kLimits[] = {
+    // Two million stars need more than 500 MB however few threads the pool has.
     {500, Load::Either, Load::RunsOut},
     {600, Load::Either, Load::Either},
     {2000, Load::Whole, Load::Whole},
@@ -108,11 +109,11 @@ TEST(AddressLimitRun, EveryRunEndsByItselfAndALoadThatRunsOutSaysSo) {
     }
     StarListFolder folder;
     const QString catalogue = folder.Write("catalogue.str", StarLines(81440));
-    const QString million = folder.Write("million.str", StarLines(1000000));
+    const QString millions = folder.Write("millions.str", StarLines(2000000));
     std::vector<LimitedRun> runs;
     for (const LimitCase& limit : kLimits) {
         for (const auto& [list, expected] :
-             {std::pair(catalogue, limit.catalogue), std::pair(million, limit.million)}) {
+             {std::pair(catalogue, limit.catalogue), std::pair(millions, limit.millions)}) {
             LimitedRun& run = runs.emplace_back();
             run.what = QStringLiteral("%1 under %2 MB").arg(list).arg(limit.megabytes);
             run.expected = expected;
