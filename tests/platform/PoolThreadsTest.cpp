@@ -1,23 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QLoggingCategory>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/PoolThreads.h"
+#include "tests/fixtures/AddressRoom.h"
 #include "tests/fixtures/Sanitizers.h"
 
 namespace {
 
 constexpr int kThreads = 8;
 constexpr int kTasks = 64;
-constexpr rlim_t kStackSize = px::kPoolThreadStackSize;
+constexpr std::size_t kStackSize = px::kPoolThreadStackSize;
 
 // Work given to the pool after its threads were made; true when every task ran. The bound
 // only turns a task that is never run into a failure instead of a test that never ends.
@@ -29,19 +26,6 @@ bool EveryTaskRuns(QThreadPool& pool) {
     return done.tryAcquire(kTasks, 60000);
 }
 
-// The address space is kept to what the process has now and the given room. What it has is
-// first made large enough for a limit under which the pool still wants every thread.
-void LimitAddressSpace(rlim_t room) {
-    mmap(nullptr, std::size_t(kThreads) << 26, PROT_NONE,
-         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + room;
-    const rlimit address{limit, limit};
-    setrlimit(RLIMIT_AS, &address);
-}
-
 // In a child, under a limit with room for `stacks` thread stacks: 0 when the threads that
 // started are told apart from any that did not and the pool runs its work on them, else the
 // number of the check that failed. The pool is never destroyed: Qt would wait for the
@@ -51,7 +35,7 @@ int StartUnderLimit(double stacks) {
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     auto* pool = new QThreadPool;
     pool->setMaxThreadCount(kThreads);
-    LimitAddressSpace(rlim_t(stacks * double(kStackSize)));
+    LimitAddressRoom(std::size_t(stacks * double(kStackSize)), kThreads);
     std::atomic<int> readied = 0;
     const px::PoolThreads threads = px::StartPoolThreads(*pool, [&readied] { ++readied; });
     // Asking stops before a thread there is no room for, or at the first that does not start.

@@ -10,15 +10,12 @@
 #include <cmath>
 #include <vector>
 
-#include <sys/resource.h>
-#include <unistd.h>
-#include <fstream>
-
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/StarListReader.h"
 #include "platform/PoolThreads.h"
 #include "platform/Report.h"
 #include "res/ResourceIds.h"
+#include "tests/fixtures/AddressRoom.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/fixtures/StarListFile.h"
 #include "view/ParallaxisView.h"
@@ -161,9 +158,10 @@ TEST_P(HostileRender, EveryModeEndsInAPictureOrAMessage) {
     }
 }
 
-// Loads the list under an address-space limit with room for the text of the list but not for
-// it and all its stars, then updates, makes and paints the view; 0 when the load said so once
-// and went on with fewer stars. The message box is a hook that needs memory of its own.
+// Loads the list under an address-space limit with room for the pool's threads and the text of
+// the list but not for it and all its stars, then updates, makes and paints the view; 0 when the
+// load said so once and went on with fewer stars. The message box is a hook that needs memory of
+// its own.
 int LoadUnderAddressLimit(const QString& path, int lines, int poolThreads) {
     QSettings("Larkspire", "Parallaxis").clear();
     Frame frame;
@@ -181,12 +179,8 @@ int LoadUnderAddressLimit(const QString& path, int lines, int poolThreads) {
         shown.push_back(m.text);
         return QMessageBox::Ok;
     });
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(36) << 20);
-    const rlimit address{limit, limit};
-    setrlimit(RLIMIT_AS, &address);
+    LimitAddressRoom((std::size_t(36) << 20) + std::size_t(poolThreads) * px::kPoolThreadStackSize,
+                     poolThreads);
     // As the program does at start-up, under the limit.
     QThreadPool::globalInstance()->setMaxThreadCount(poolThreads);
     px::StartGlobalPoolThreads();
