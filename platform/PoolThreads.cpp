@@ -1,75 +1,109 @@
 #include "platform/PoolThreads.h"
 
-#include <QString>
+#include <sys/mman.h>
+
 #include <QThreadPool>
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 
+#include "platform/AddressLimit.h"
+
 namespace px {
 
 namespace {
 
-constexpr uint kPoolThreadStack = 2u << 20;
+// A thread that has not run its first task this long after it was asked for counts as one
+// that did not start: Qt started it so late, if at all, that the pool is better off without it.
+constexpr auto kStartBound = std::chrono::seconds(2);
 
-// Qt tells of a thread it could not start only in a warning, given on the thread that asked.
-thread_local int t_threadsNotStarted = 0;
-std::atomic<QtMessageHandler> g_nextHandler = nullptr;
-
-void CountThreadsNotStarted(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
-    if (message.startsWith(QLatin1String("QThread::start:"))) {
-        ++t_threadsNotStarted;
-    }
-    if (const QtMessageHandler next = g_nextHandler.load()) {
-        next(type, context, message);
-    }
-}
-
-struct Gate {
+// What the asking thread and the threads it asks for share. Each thread waits at the gate, so
+// that each task asks for a thread of its own rather than one that is done; only the asker
+// opens it.
+struct Start {
     std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
+    std::condition_variable changed;
+    int running = 0;      // threads counted as started
+    int readied = 0;      // of those, the ones done with `onEachThread`
+    bool closed = false;  // no thread is counted any more
+    bool open = false;    // the gate
 
-    void Wait() {
-        std::unique_lock lock(mutex);
-        opened.wait(lock, [this] { return open; });
-    }
-    void Open() {
+    // On a thread asked for: whether it was counted in time.
+    bool Enter() {
         const std::lock_guard lock(mutex);
-        open = true;
-        opened.notify_all();
+        if (closed) {
+            return false;
+        }
+        ++running;
+        changed.notify_all();
+        return true;
+    }
+    void Readied() {
+        const std::lock_guard lock(mutex);
+        ++readied;
+        changed.notify_all();
+    }
+    void WaitAtGate() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open; });
     }
 };
 
-// Every thread waits at the gate, so that each task asks for a thread of its own rather than
-// one that is done; only the caller opens it.
-PoolThreads AskForThreads(QThreadPool& pool, const std::shared_ptr<Gate>& gate,
-                          const std::function<void()>& onEachThread) {
-    const int wanted = std::max(1, pool.maxThreadCount());
-    PoolThreads threads;
-    t_threadsNotStarted = 0;
-    try {
-        while (threads.asked < wanted && t_threadsNotStarted == 0) {
-            pool.start([gate, onEachThread] {
-                try {
-                    if (onEachThread) {
-                        onEachThread();
-                    }
-                } catch (...) {
-                }
-                gate->Wait();
-            });
-            ++threads.asked;
+void RunFirstTask(Start& start, const std::function<void()>& onEachThread) {
+    if (start.Enter()) {
+        try {
+            if (onEachThread) {
+                onEachThread();
+            }
+        } catch (...) {
         }
-    } catch (const std::bad_alloc&) {
-        // No room for another task: the pool keeps to the threads it has.
+        start.Readied();
     }
-    threads.started = threads.asked - t_threadsNotStarted;
+    start.WaitAtGate();
+}
+
+// Whether a thread's stack could be mapped now: without that room Qt would fail to start it,
+// and only the bound above would tell.
+bool RoomForAStack() {
+    void* room = mmap(nullptr, kPoolThreadStackSize, PROT_NONE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) {
+        return false;
+    }
+    munmap(room, kPoolThreadStackSize);
+    return true;
+}
+
+PoolThreads AskForThreads(QThreadPool& pool, const std::shared_ptr<Start>& start,
+                          const std::function<void()>& onEachThread) {
+    const int wanted = PoolThreadsWithinAddressLimit(std::max(1, pool.maxThreadCount()));
+    PoolThreads threads;
+    std::unique_lock lock(start->mutex);
+    while (threads.asked < wanted && RoomForAStack()) {
+        lock.unlock();
+        try {
+            pool.start([start, onEachThread] { RunFirstTask(*start, onEachThread); });
+        } catch (const std::bad_alloc&) {
+            // No room for another task: the pool keeps to the threads it has.
+            lock.lock();
+            break;
+        }
+        lock.lock();
+        ++threads.asked;
+        if (!start->changed.wait_for(lock, kStartBound,
+                                     [&] { return start->running == threads.asked; })) {
+            break;
+        }
+    }
+    start->closed = true;
+    threads.started = start->running;
+    start->changed.wait(lock, [&] { return start->readied == threads.started; });
+    start->open = true;
+    start->changed.notify_all();
     return threads;
 }
 
@@ -79,20 +113,16 @@ std::optional<PoolThreads> g_global;
 }  // namespace
 
 PoolThreads StartPoolThreads(QThreadPool& pool, const std::function<void()>& onEachThread) {
+    ShareOneHeapUnderAddressLimit();
     pool.setExpiryTimeout(-1);
-    // The work shared out needs little stack; the system's 8 MB a thread would take address
-    // room that the heap needs under a memory limit.
-    pool.setStackSize(kPoolThreadStack);
-    std::shared_ptr<Gate> gate;
+    pool.setStackSize(kPoolThreadStackSize);
+    std::shared_ptr<Start> start;
     try {
-        gate = std::make_shared<Gate>();
+        start = std::make_shared<Start>();
     } catch (const std::bad_alloc&) {
         return {};
     }
-    g_nextHandler = qInstallMessageHandler(CountThreadsNotStarted);
-    const PoolThreads threads = AskForThreads(pool, gate, onEachThread);
-    qInstallMessageHandler(g_nextHandler.load());
-    gate->Open();
+    const PoolThreads threads = AskForThreads(pool, start, onEachThread);
     // A thread that did not start stays counted as busy, so the limit is every thread asked
     // for. With none started it stays as it was: a later task asks for a thread again rather
     // than waiting in the queue for none.

@@ -84,8 +84,9 @@ void ReadyLabelFont(const QFont& labelFont) {
 // The font database is read in (the system's font caches, an entry for every font) off the
 // user-interface thread while the splash is up and the main window is made, so that its first
 // text measured waits for none of it; then the pool's threads are made, each readying the label
-// font. Fonts come first: the threads' stacks and heaps take room that reading the font
-// configuration, which cannot fail gracefully, may need when memory is short.
+// font. Fonts come first: the threads' stacks take room that reading the font configuration,
+// which cannot fail gracefully, may need when memory is short. The load waits for all of it, so
+// that the end for want of memory here never cuts into a load that can say so itself.
 void WarmUp(std::binary_semaphore& poolThreadsMade) noexcept {
     try {
         const QFont labelFont = CParallaxisView::DefaultLabelFont();

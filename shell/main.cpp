@@ -11,11 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogue/ParallaxisDoc.h"
+#include "platform/AddressLimit.h"
 #include "platform/PoolThreads.h"
 #include "platform/Report.h"
 #include "shell/FileTypes.h"
 #include "shell/MainFrm.h"
 #include "shell/ParallaxisApp.h"
+#include "view/ParallaxisView.h"
 
 namespace {
 
@@ -86,9 +89,10 @@ void EndOnTerminateSignals(CParallaxisApp& theApp) {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// For the desktop smoke test only: PX_TEST_SCREENSHOT="<milliseconds>:<file>" saves the main
-// window's picture, as the screen shows it, that long after start-up, then ends the program
-// the normal way. Unset, nothing happens.
+// For the desktop smoke tests only: PX_TEST_SCREENSHOT="<milliseconds>:<file>" saves the main
+// window's picture, as the screen shows it, that long after start-up, writes the number of
+// stars loaded to the standard error, then ends the program the normal way. Unset, nothing
+// happens.
 void ScheduleTestScreenshot(CParallaxisApp& theApp) {
     const QString request = qEnvironmentVariable("PX_TEST_SCREENSHOT");
     const int colon = request.indexOf(QLatin1Char(':'));
@@ -111,6 +115,10 @@ void ScheduleTestScreenshot(CParallaxisApp& theApp) {
             picture = frame->grab();
         }
         const bool saved = picture.save(file);
+        if (const CParallaxisView* view = frame->GetView(); view && view->GetDocument()) {
+            std::fprintf(stderr, "Parallaxis: %d stars loaded\n",
+                         view->GetDocument()->GetStarCount());
+        }
         frame->close();
         if (!saved) {
             QCoreApplication::exit(2);
@@ -147,6 +155,7 @@ int EndProgram(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    px::ShareOneHeapUnderAddressLimit();  // before any thread allocates
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(px::kDesktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icon128.png")));

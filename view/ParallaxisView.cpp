@@ -125,14 +125,7 @@ CParallaxisView::CParallaxisView(QWidget* parent) : QAbstractScrollArea(parent) 
     m_scale[0] = m_scale[1] = 100.0;
     m_scaleIndex = (m_viewMode == kFlat) ? 1 : 0;
 
-    m_eye[0] = {-0.25, 0.0, 6.0};
-    m_eye[1] = {0.25, 0.0, 6.0};
-    m_lookAt = {0.0, 0.0, 0.0};
-    m_up = {0.0, 1.0, 0.0};
-    m_eyeCenter = {(m_eye[0].x + m_eye[1].x) / 2.0, (m_eye[0].y + m_eye[1].y) / 2.0,
-                   (m_eye[0].z + m_eye[1].z) / 2.0};
-    m_eyeOffset = PointDistance(m_eye[0], m_eye[1]);
-
+    m_eyeOffset = 0.5;
     m_azimuth = 4.71238911;
     m_distance = 6.0;
     m_polarAngle = 0.0;

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
+#include <QLoggingCategory>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <atomic>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/PoolThreads.h"
+#include "tests/fixtures/AddressRoom.h"
 #include "tests/fixtures/Sanitizers.h"
 
 namespace {
 
 constexpr int kThreads = 8;
 constexpr int kTasks = 64;
-constexpr rlim_t kStackSize = 4 << 20;
+constexpr std::size_t kStackSize = px::kPoolThreadStackSize;
 
 // Work given to the pool after its threads were made; true when every task ran. The bound
 // only turns a task that is never run into a failure instead of a test that never ends.
@@ -26,28 +26,26 @@ bool EveryTaskRuns(QThreadPool& pool) {
     return done.tryAcquire(kTasks, 60000);
 }
 
-// The address space is kept to what the process has now and the given room.
-void LimitAddressSpace(rlim_t room) {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + room;
-    const rlimit address{limit, limit};
-    setrlimit(RLIMIT_AS, &address);
-}
-
 // In a child, under a limit with room for `stacks` thread stacks: 0 when the threads that
-// started are told apart from the one that did not and the pool runs its work on them, else
-// the number of the check that failed. The pool is never destroyed: Qt would wait for the
+// started are told apart from any that did not and the pool runs its work on them, else the
+// number of the check that failed. The pool is never destroyed: Qt would wait for the
 // thread that never started.
 int StartUnderLimit(double stacks) {
+    // Qt's warning of a thread it could not start is not what tells it.
+    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     auto* pool = new QThreadPool;
     pool->setMaxThreadCount(kThreads);
-    pool->setStackSize(kStackSize);
-    LimitAddressSpace(rlim_t(stacks * double(kStackSize)));
-    const px::PoolThreads threads = px::StartPoolThreads(*pool);
-    if (threads.asked != threads.started + 1) {
-        return 2;  // asking stops at the first thread that does not start
+    LimitAddressRoom(std::size_t(stacks * double(kStackSize)), kThreads);
+    std::atomic<int> readied = 0;
+    const px::PoolThreads threads = px::StartPoolThreads(*pool, [&readied] { ++readied; });
+    // Asking stops before a thread there is no room for, or at the first that does not start.
+    const int notStarted = threads.asked - threads.started;
+    if (notStarted < 0 || notStarted > 1) {
+        return 2;
+    }
+    // A thread counted as started ran its first task before the pool was handed back.
+    if (readied != threads.started) {
+        return 6;
     }
     if (stacks < 1) {
         return threads.started == 0 ? 0 : 3;

@@ -4,19 +4,18 @@
 #include <QImage>
 #include <QPainter>
 #include <QSettings>
+#include <QThreadPool>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include <sys/resource.h>
-#include <unistd.h>
-#include <fstream>
-
 #include "catalogue/ParallaxisDoc.h"
 #include "catalogue/StarListReader.h"
+#include "platform/PoolThreads.h"
 #include "platform/Report.h"
 #include "res/ResourceIds.h"
+#include "tests/fixtures/AddressRoom.h"
 #include "tests/fixtures/ReportCapture.h"
 #include "tests/fixtures/StarListFile.h"
 #include "view/ParallaxisView.h"
@@ -159,10 +158,11 @@ TEST_P(HostileRender, EveryModeEndsInAPictureOrAMessage) {
     }
 }
 
-// Loads the list under an address-space limit with room for the text of the list but not for
-// it and all its stars, then updates, makes and paints the view; 0 when the load said so once
-// and went on with fewer stars. The message box is a hook that needs memory of its own.
-int LoadUnderAddressLimit(const QString& path, int lines) {
+// Loads the list under an address-space limit with room for the pool's threads and the text of
+// the list but not for it and all its stars, then updates, makes and paints the view; 0 when the
+// load said so once and went on with fewer stars. The message box is a hook that needs memory of
+// its own.
+int LoadUnderAddressLimit(const QString& path, int lines, int poolThreads) {
     QSettings("Larkspire", "Parallaxis").clear();
     Frame frame;
     frame.resize(480, 360);
@@ -179,12 +179,11 @@ int LoadUnderAddressLimit(const QString& path, int lines) {
         shown.push_back(m.text);
         return QMessageBox::Ok;
     });
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages;
-    const rlim_t limit = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(36) << 20);
-    const rlimit address{limit, limit};
-    setrlimit(RLIMIT_AS, &address);
+    LimitAddressRoom((std::size_t(36) << 20) + std::size_t(poolThreads) * px::kPoolThreadStackSize,
+                     poolThreads);
+    // As the program does at start-up, under the limit.
+    QThreadPool::globalInstance()->setMaxThreadCount(poolThreads);
+    px::StartGlobalPoolThreads();
 
     doc.LoadStarList(path);
     view->OnInitialUpdate();
@@ -221,7 +220,11 @@ TEST(HostileRenderLimit, ALoadThatRunsOutOfRealMemoryGoesOnWithTheStarsKept) {
         block += WideRangeLine(i, {double(i % 101) - 50, double(i % 53) - 26, double(i % 7)});
     }
     const QString path = folder.Write("large.str", block.repeated(kLines / 1000));
-    EXPECT_EXIT(std::_Exit(LoadUnderAddressLimit(path, kLines)), testing::ExitedWithCode(0), "");
+    for (const int threads : {1, 2, 4, 8, 16}) {
+        EXPECT_EXIT(std::_Exit(LoadUnderAddressLimit(path, kLines, threads)),
+                    testing::ExitedWithCode(0), "")
+            << threads << " pool threads";
+    }
 #endif
 }
 
