@@ -196,10 +196,14 @@ TEST_F(MemoryUse, ReadingOnThePoolLeavesThePoolThreadsHeapsSmall) {
             const QString large = folder.Path(QStringLiteral("large.str"));
             WriteGeneratedStarList(small, 111, 50.0);
             WriteGeneratedStarList(large, 300000, 1600.0);
-            QSettings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"))
-                .setValue(QStringLiteral("Settings/ShowNames"), 0);
+            QSettings settings(QStringLiteral("Larkspire"), QStringLiteral("Parallaxis"));
+            settings.setValue(QStringLiteral("Settings/ShowNames"), 0);
+            settings.sync();
             Program program;
             program.Start(small);
+            settings.remove(QStringLiteral(
+                "Settings/ShowNames"));  // read: later tests find the profile as it was
+            settings.sync();
             const HeapUse before = HeapMegabytesInUse();
             program.Open(large);
             const HeapUse after = HeapMegabytesInUse();
