@@ -201,12 +201,12 @@ TEST_F(MemoryUse, ReadingOnThePoolLeavesThePoolThreadsHeapsSmall) {
             settings.sync();
             Program program;
             program.Start(small);
-            settings.remove(QStringLiteral(
-                "Settings/ShowNames"));  // read: later tests find the profile as it was
-            settings.sync();
             const HeapUse before = HeapMegabytesInUse();
             program.Open(large);
             const HeapUse after = HeapMegabytesInUse();
+            // Later tests of this run find the profile as it was.
+            settings.remove(QStringLiteral("Settings/ShowNames"));
+            settings.sync();
             std::fprintf(stderr, "main heap grown %.1f MB\n", after.main - before.main);
             EndWithin("pool threads' heaps grown", after.threads - before.threads,
                       0.25 * (after.main - before.main));
