@@ -483,6 +483,37 @@ TEST(GlyphInk, FontsWithRequiredRandomOrMarkSkippingLayoutAreWhatQtDraws) {
     }
 }
 
+// A glyph whose ink lies wholly outside the room it is drawn in (its outline moved far right of
+// its pen by its left side bearing) would read as no ink at all: texts with it are drawn whole,
+// and Qt's whole text shows the glyph where it was moved to.
+TEST(GlyphInk, AGlyphDrawnFarFromItsPenIsNotLeftOut) {
+    CFontPatch font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!font.Ok()) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    const QFont plain = Font("DejaVu Sans", 15);
+    const QList<quint32> x = QRawFont::fromFont(plain).glyphIndexesForString(QStringLiteral("x"));
+    ASSERT_EQ(x.size(), 1);
+    const int metrics = font.U16(int(font.Table("hhea")) + 34);
+    ASSERT_LT(int(x.front()), metrics);
+    font.SetU16(int(font.Table("hmtx")) + 4 * int(x.front()) + 2, 12000);  // in font units
+    const QString family =
+        font.Install(QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Farx"));
+    ASSERT_EQ(family, QStringLiteral("DejaVu Farx"));
+    const QFont moved = Font("DejaVu Farx", 15);
+    CGlyphInk glyphs(moved);
+    const std::vector<QString> texts = {QStringLiteral("Vega"), QStringLiteral("x"),
+                                        QStringLiteral("Alpha x Centauri")};
+    std::vector<bool> composed;
+    CheckComposed(glyphs, moved, texts, "moved x", &composed);
+    EXPECT_EQ(composed, (std::vector<bool>{true, false, false}));
+    const QtDrawn far = QtInk(moved, QStringLiteral("x"), 8 * kPen);
+    const QtDrawn near = QtInk(plain, QStringLiteral("x"), 8 * kPen);
+    EXPECT_NE(far.image, near.image) << "the glyph was not moved";
+    EXPECT_FALSE(CGlyphInk::InRoom(QRawFont::fromFont(moved).boundingRect(x.front()), 0, 0,
+                                   glyphs.GlyphRoom()));
+}
+
 // --- Every font under every fontconfig setting ----------------------------------------------
 
 struct FontconfigSetting {
