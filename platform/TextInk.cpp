@@ -393,9 +393,6 @@ std::size_t CGlyphInk::FontsKeptByThisThread() {
 }
 
 bool CGlyphInk::InRoom(const QRectF& box, int x64, int y64, const CInkRenderer::Room& room) {
-    if (box.isEmpty()) {
-        return true;
-    }
     const double left = std::floor(box.left() + x64 / 64.0);
     const double top = std::floor(box.top() + y64 / 64.0);
     const double right = std::ceil(box.right() + x64 / 64.0);
