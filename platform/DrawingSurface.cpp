@@ -781,6 +781,8 @@ struct CDrawingSurface::TextCache {
     static constexpr std::size_t kMaxFonts = 16;
     static inline std::atomic<std::size_t> s_maxBytes{64u << 20};
     static inline std::atomic<std::size_t> s_allBytes{0};
+    // Of those, what surfaces were told to give back and have not yet.
+    static inline std::atomic<std::size_t> s_pledged{0};
     // Every cache, so that the one holding the most can be told to give back.
     static std::mutex& AllMutex() {
         static std::mutex mutex;
@@ -794,8 +796,8 @@ struct CDrawingSurface::TextCache {
     std::vector<Font> fonts;
     std::unordered_map<Key, Mask, KeyHash> masks;
     std::atomic<std::size_t> bytes{0};  // written on the surface's thread only
-    // Set by another surface that passed the bound; the masks go on this surface's thread.
-    std::atomic<bool> giveBack{false};
+    // What another surface past the bound told this one to give back, on its own thread.
+    std::atomic<std::size_t> pledged{0};
     px::CInkBlocks blocks;
     QFont drawFont;  // the font last drawn with, without antialiasing
     std::uint64_t drawSerial = 0;
@@ -816,7 +818,10 @@ struct CDrawingSurface::TextCache {
     void ClearMasks() {
         masks.clear();  // prepared texts keep their own masks
         s_allBytes -= bytes.exchange(0, std::memory_order_relaxed);
-        giveBack.store(false, std::memory_order_relaxed);
+        if (pledged.load(std::memory_order_relaxed) != 0) {
+            const std::lock_guard lock(AllMutex());
+            s_pledged -= pledged.exchange(0, std::memory_order_relaxed);
+        }
     }
 
     void Clear() {
@@ -826,25 +831,28 @@ struct CDrawingSurface::TextCache {
 
     // On the surface's own thread, before its masks are looked at.
     void GiveBackIfAsked() {
-        if (giveBack.load(std::memory_order_relaxed)) {
+        if (pledged.load(std::memory_order_relaxed) != 0) {
             ClearMasks();
         }
     }
 
-    // Past the bound the cache holding the most gives back: at once when it is this one, else
-    // at its next text.
+    // Past the bound the cache holding the most of what is not already to be given back gives
+    // it back: at once when that is this one, else at its next text.
     void PassedBound() {
         TextCache* most = this;
         {
             const std::lock_guard lock(AllMutex());
             for (TextCache* cache : All()) {
-                if (cache->bytes.load(std::memory_order_relaxed) >
-                    most->bytes.load(std::memory_order_relaxed)) {
+                if (cache->pledged.load(std::memory_order_relaxed) == 0 &&
+                    cache->bytes.load(std::memory_order_relaxed) >
+                        most->bytes.load(std::memory_order_relaxed)) {
                     most = cache;
                 }
             }
             if (most != this) {
-                most->giveBack.store(true, std::memory_order_relaxed);
+                const std::size_t held = most->bytes.load(std::memory_order_relaxed);
+                most->pledged.store(held, std::memory_order_relaxed);
+                s_pledged += held;
             }
         }
         if (most == this) {
@@ -875,7 +883,7 @@ struct CDrawingSurface::TextCache {
         mask.font = serial;
         const std::size_t size =
             static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
-        if (s_allBytes + size > s_maxBytes.load(std::memory_order_relaxed)) {
+        if (s_allBytes + size > s_maxBytes.load(std::memory_order_relaxed) + s_pledged) {
             PassedBound();
         }
         bytes.store(bytes.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
