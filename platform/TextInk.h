@@ -103,9 +103,9 @@ public:
     // them; larger glyphs are filled as outlines, and only the whole text gives Qt's pixels.
     bool Usable() const { return m_usable; }
 
-    // The room each glyph is drawn in. A glyph is drawn whole by Qt, and so is every text
-    // that has it, unless its box (QRawFont::boundingRect), moved by its pen's fraction and
-    // rounded out to whole pixels, leaves the room's outermost pixels free.
+    // The room each glyph is drawn in. A text is put together only when the box of each of its
+    // glyphs (QRawFont::boundingRect), moved by its pen's fraction and rounded out to whole
+    // pixels, leaves the room's outermost pixels free; else Qt draws it whole.
     const CInkRenderer::Room& GlyphRoom() const { return m_glyphRoom; }
     static bool InRoom(const QRectF& box, int x64, int y64, const CInkRenderer::Room& room);
 

@@ -288,12 +288,15 @@ TEST(GlyphInk, EachThreadKeepsItsOwnStateOfTheFontsItComposesIn) {
         CGlyphInk next(Font("DejaVu Sans", 12));
         ASSERT_TRUE(next.Compose(QStringLiteral("Sol"), blocks, ink));
         EXPECT_EQ(CGlyphInk::FontsKeptByThisThread(), 2u) << "the font gone is let go";
-        // Many fonts in turn: the thread keeps a bounded number.
+        // Many fonts alive at once: the thread keeps state for only some of them, and composes
+        // in each of them still.
+        std::vector<std::unique_ptr<CGlyphInk>> many;
         for (int pixels = 6; pixels < 40; ++pixels) {
-            CGlyphInk font(Font("DejaVu Sans", pixels, true));
-            ASSERT_TRUE(font.Compose(QStringLiteral("Sol"), blocks, ink));
+            many.push_back(std::make_unique<CGlyphInk>(Font("DejaVu Sans", pixels, true)));
+            ASSERT_TRUE(many.back()->Compose(QStringLiteral("Sol"), blocks, ink));
         }
-        EXPECT_LE(CGlyphInk::FontsKeptByThisThread(), 16u);
+        EXPECT_LT(CGlyphInk::FontsKeptByThisThread(), many.size());
+        EXPECT_TRUE(many.front()->Compose(QStringLiteral("Vega"), blocks, ink));
     }).join();
     // Threads of Qt's own end with their fonts.
     CGlyphInk glyphs(LabelFont());
