@@ -596,8 +596,8 @@ private:
 };
 
 // Run by the test below in a program of its own, started under one fontconfig setting: every
-// installed family in each of its styles at every size from 6 to 72 points, on the names of a
-// large star list and every pair of printable Latin-1 characters, shared out among them.
+// installed family in each of its styles at sizes from 6 to 72 points, on the names of a large
+// star list and every pair of printable Latin-1 characters, shared out among them.
 TEST(GlyphInkSweep, EveryFamilyStyleAndSizeIsWhatQtDraws) {
     if (!qEnvironmentVariableIsSet("PX_GLYPH_SWEEP")) {
         GTEST_SKIP() << "run under each fontconfig setting by "
@@ -607,13 +607,24 @@ TEST(GlyphInkSweep, EveryFamilyStyleAndSizeIsWhatQtDraws) {
     const std::vector<QString> pairs = LatinPairs();
     texts.insert(texts.end(), pairs.begin(), pairs.end());
     std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
-    std::vector<QFont> fonts;
+    std::vector<std::pair<QString, QString>> styles;
     for (const QString& family : QFontDatabase::families()) {
         for (const QString& style : QFontDatabase::styles(family)) {
-            // A checking build takes every eleventh size only: it looks for faults of memory.
-            for (int points = 6; points <= 72; points += kSanitizedBuild ? 11 : 1) {
-                fonts.push_back(QFontDatabase::font(family, style, points));
-            }
+            styles.emplace_back(family, style);
+        }
+    }
+    // Every style takes every size while there are no more fonts than a plain install has
+    // (Qt's font cache costs more the more fonts a program has made); with more installed, or
+    // in a checking build (which looks for faults of memory), each style takes every so many
+    // sizes from a size of its own, so that every size is still met.
+    constexpr int kFirst = 6, kLast = 72, kSizes = kLast - kFirst + 1;
+    constexpr std::size_t kMaxFonts = 2400;
+    const int spread = int((styles.size() * kSizes + kMaxFonts - 1) / kMaxFonts);
+    const int step = std::max(kSanitizedBuild ? 11 : 1, spread);
+    std::vector<QFont> fonts;
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        for (int points = kFirst + int(i) % step; points <= kLast; points += step) {
+            fonts.push_back(QFontDatabase::font(styles[i].first, styles[i].second, points));
         }
     }
     ASSERT_FALSE(fonts.empty());
