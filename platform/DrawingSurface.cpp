@@ -784,12 +784,13 @@ struct CDrawingSurface::TextCache {
     // Of those, what surfaces were told to give back and have not yet.
     static inline std::atomic<std::size_t> s_pledged{0};
     // Every cache, so that the one holding the most can be told to give back.
+    // Never freed: surfaces may outlive statics.
     static std::mutex& AllMutex() {
-        static std::mutex mutex;
-        return mutex;
+        static auto* mutex = new std::mutex;
+        return *mutex;
     }
     static std::vector<TextCache*>& All() {
-        static auto* all = new std::vector<TextCache*>;  // surfaces may outlive statics
+        static auto* all = new std::vector<TextCache*>;
         return *all;
     }
 

@@ -201,7 +201,8 @@ public:
     // The masks of every surface's texts are bounded together; past the bound the surface
     // holding the most gives them back, at its next text. Returns the previous bound.
     static std::size_t SetTextCacheBound(std::size_t bytes);
-    // What this surface's text masks take, as the bound counts it.
+    // What this surface's text masks take, as the bound counts it, once it gave back what it
+    // was asked to.
     std::size_t TextCacheBytes() const;
 
     // --- Block transfers -------------------------------------------------------------------
