@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -529,6 +531,29 @@ TEST(DrawingSurfaceText, AlignedAndOpaqueTextsArePlacedByTheAdvanceEveryTime) {
             }
         }
     }
+}
+
+// A surface taken over by one thread after another (the bands of a picture, drawn on whichever
+// pool thread is free) draws what it draws on one thread; it is let go on yet another.
+TEST(DrawingSurfaceText, ASurfaceDrawnOnThreadAfterThreadDrawsTheSame) {
+    QFont font(QStringLiteral("arial"));
+    font.setPointSize(8);
+    const auto draw = [&](Canvas& canvas, int from) {
+        canvas.dc.SelectFont(font);
+        canvas.dc.SetBkMode(TRANSPARENT);
+        canvas.dc.SetTextColor(kWhite);
+        for (int i = from; i < from + 40; ++i) {
+            canvas.dc.TextOut((i * 37) % 300, 10 + (i * 53) % 180, QStringLiteral("HIP %1").arg(i));
+        }
+    };
+    Canvas alone(320, 200);
+    draw(alone, 0);
+    draw(alone, 20);
+    auto moved = std::make_unique<Canvas>(320, 200);
+    std::thread([&] { draw(*moved, 0); }).join();
+    std::thread([&] { draw(*moved, 20); }).join();
+    EXPECT_EQ(moved->image, alone.image);
+    std::thread([&] { moved.reset(); }).join();
 }
 
 // The masks of every surface are bounded together; the one holding the most gives back when
