@@ -146,6 +146,31 @@ void BM_SurfaceLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceLabels);
 
+// Line-length labels and the map's numbers: kept texts drawn centred on an opaque cell, which
+// places them by their advance.
+void BM_SurfaceCentredOpaqueLabels(benchmark::State& state) {
+    QImage image = CDrawingSurface::CreateColorBitmap(1024, 768);
+    CDrawingSurface dc(&image);
+    QFont font(QStringLiteral("arial"));
+    font.setPointSize(8);
+    dc.SelectFont(font);
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(0);
+    dc.SetTextColor(0xFFFFFF);
+    std::vector<QString> lengths;
+    for (int i = 0; i < 64; ++i) {
+        lengths.push_back(QString::number(0.1 * (i * 37 % 500), 'f', 1));
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 20 + (i * 37) % 980, y = 20 + (i * 53) % 740;
+        dc.TextOut(x, y, lengths[std::size_t(i % 64)]);
+        ++i;
+    }
+}
+BENCHMARK(BM_SurfaceCentredOpaqueLabels);
+
 // A label never drawn before (the first render of a catalogue).
 void BM_SurfaceLabelsFirstTime(benchmark::State& state) {
     QImage image = CDrawingSurface::CreateColorBitmap(1024, 768);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -774,33 +775,90 @@ struct CDrawingSurface::TextCache {
         QFont font;
         int dpi;
         std::shared_ptr<const px::SharedFontFacts> facts;
-        std::unique_ptr<px::CGlyphInk::Layouter> layouter;  // made when first needed
     };
 
-    // Over the masks of every surface: the bands of one picture share it.
-    static constexpr std::size_t kMaxBytes = 64u << 20;
+    // One bound over the masks of every surface: the bands of one picture share it.
     static constexpr std::size_t kMaxFonts = 16;
+    static inline std::atomic<std::size_t> s_maxBytes{64u << 20};
     static inline std::atomic<std::size_t> s_allBytes{0};
+    // Of those, what surfaces were told to give back and have not yet.
+    static inline std::atomic<std::size_t> s_pledged{0};
+    // Every cache, so that the one holding the most can be told to give back.
+    // Never freed: surfaces may outlive statics.
+    static std::mutex& AllMutex() {
+        static auto* mutex = new std::mutex;
+        return *mutex;
+    }
+    static std::vector<TextCache*>& All() {
+        static auto* all = new std::vector<TextCache*>;
+        return *all;
+    }
 
     std::vector<Font> fonts;
     std::unordered_map<Key, Mask, KeyHash> masks;
-    std::size_t bytes = 0;
-    px::CInkRenderer renderer;
+    std::atomic<std::size_t> bytes{0};  // written on the surface's thread only
+    // What another surface past the bound told this one to give back, on its own thread.
+    std::atomic<std::size_t> pledged{0};
     px::CInkBlocks blocks;
     QFont drawFont;  // the font last drawn with, without antialiasing
     std::uint64_t drawSerial = 0;
 
-    ~TextCache() { ClearMasks(); }
+    TextCache() {
+        const std::lock_guard lock(AllMutex());
+        All().push_back(this);
+    }
+
+    ~TextCache() {
+        {
+            const std::lock_guard lock(AllMutex());
+            std::erase(All(), this);
+        }
+        ClearMasks();
+    }
 
     void ClearMasks() {
         masks.clear();  // prepared texts keep their own masks
-        s_allBytes -= bytes;
-        bytes = 0;
+        s_allBytes -= bytes.exchange(0, std::memory_order_relaxed);
+        if (pledged.load(std::memory_order_relaxed) != 0) {
+            const std::lock_guard lock(AllMutex());
+            s_pledged -= pledged.exchange(0, std::memory_order_relaxed);
+        }
     }
 
     void Clear() {
         fonts.clear();
         ClearMasks();
+    }
+
+    // On the surface's own thread, before its masks are looked at.
+    void GiveBackIfAsked() {
+        if (pledged.load(std::memory_order_relaxed) != 0) {
+            ClearMasks();
+        }
+    }
+
+    // Past the bound the cache holding the most of what is not already to be given back gives
+    // it back: at once when that is this one, else at its next text.
+    void PassedBound() {
+        TextCache* most = this;
+        {
+            const std::lock_guard lock(AllMutex());
+            for (TextCache* cache : All()) {
+                if (cache->pledged.load(std::memory_order_relaxed) == 0 &&
+                    cache->bytes.load(std::memory_order_relaxed) >
+                        most->bytes.load(std::memory_order_relaxed)) {
+                    most = cache;
+                }
+            }
+            if (most != this) {
+                const std::size_t held = most->bytes.load(std::memory_order_relaxed);
+                most->pledged.store(held, std::memory_order_relaxed);
+                s_pledged += held;
+            }
+        }
+        if (most == this) {
+            ClearMasks();
+        }
     }
 
     Font& FontOf(const QFont& font, const QImage* image) {
@@ -813,23 +871,23 @@ struct CDrawingSurface::TextCache {
         if (fonts.size() >= kMaxFonts) {
             Clear();
         }
-        fonts.push_back({font, dpi, px::SharedFontOf(font, image), nullptr});
+        fonts.push_back({font, dpi, px::SharedFontOf(font, image)});
         return fonts.back();
     }
 
-    const Mask* Find(std::uint64_t serial, const QString& text) const {
+    Mask* Find(std::uint64_t serial, const QString& text) {
         const auto it = masks.find(Key{serial, text});
         return it == masks.end() ? nullptr : &it->second;
     }
 
-    const Mask& Keep(std::uint64_t serial, const QString& text, Mask mask) {
+    Mask& Keep(std::uint64_t serial, const QString& text, Mask mask) {
         mask.font = serial;
         const std::size_t size =
             static_cast<std::size_t>(mask.words) * mask.height * sizeof(std::uint64_t) + 128;
-        if (s_allBytes + size > kMaxBytes) {
-            ClearMasks();
+        if (s_allBytes + size > s_maxBytes.load(std::memory_order_relaxed) + s_pledged) {
+            PassedBound();
         }
-        bytes += size;
+        bytes.store(bytes.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
         s_allBytes += size;
         return masks.emplace(Key{serial, text}, std::move(mask)).first->second;
     }
@@ -837,7 +895,7 @@ struct CDrawingSurface::TextCache {
     // The text's mask, put together from glyphs or drawn whole.
     Mask Make(const CDrawingSurface& surface, const FontInfo& info, const QString& text) {
         Mask mask;
-        if (info.glyphs && info.glyphs->Compose(*info.layouter, text, blocks, mask)) {
+        if (info.glyphs && info.glyphs->Compose(text, blocks, mask)) {
             return mask;
         }
         if (drawSerial != info.serial) {
@@ -846,11 +904,13 @@ struct CDrawingSurface::TextCache {
             drawFont.setStyleStrategy(QFont::NoAntialias);
             drawSerial = info.serial;
         }
-        return renderer.Render(drawFont, info.serial, surface.Metrics(), text, blocks);
+        return px::ThisThreadsInkRenderer().Render(drawFont, info.serial, surface.Metrics(), text,
+                                                   blocks);
     }
 
-    const Mask& Get(const CDrawingSurface& surface, const FontInfo& info, const QString& text) {
-        if (const Mask* kept = Find(info.serial, text)) {
+    Mask& Get(const CDrawingSurface& surface, const FontInfo& info, const QString& text) {
+        GiveBackIfAsked();
+        if (Mask* kept = Find(info.serial, text)) {
             return *kept;
         }
         return Keep(info.serial, text, Make(surface, info, text));
@@ -874,16 +934,11 @@ const CDrawingSurface::FontInfo& CDrawingSurface::CurrentFont() const {
     if (!m_text) {
         m_text = std::make_unique<TextCache>();
     }
-    TextCache::Font& font = m_text->FontOf(m_state.font, m_image);
-    const px::SharedFontFacts& facts = *font.facts;
-    if (facts.glyphs && !font.layouter) {
-        font.layouter = facts.glyphs->MakeLayouter();
-    }
+    const px::SharedFontFacts& facts = *m_text->FontOf(m_state.font, m_image).facts;
     m_font.serial = facts.serial;
     m_font.ascent = facts.ascent;
     m_font.descent = facts.descent;
     m_font.glyphs = facts.glyphs.get();
-    m_font.layouter = font.layouter.get();
     return m_font;
 }
 
@@ -902,17 +957,28 @@ const QFontMetrics& CDrawingSurface::Metrics() const {
     return m_metrics.back().metrics;
 }
 
-const px::TextInk& CDrawingSurface::MaskOf(const QString& text) const {
+px::TextInk& CDrawingSurface::MaskOf(const QString& text) const {
     const FontInfo& font = CurrentFont();
     return m_text->Get(*this, font, text);
+}
+
+bool CDrawingSurface::NeedsAdvance() const {
+    return (m_state.textAlign & TA_CENTER) != 0 || m_state.bkMode == OPAQUE;
+}
+
+int CDrawingSurface::AdvanceOf(px::TextInk& kept, const QString& text) const {
+    if (kept.advance == px::TextInk::kUnmeasured) {
+        kept.advance = Metrics().horizontalAdvance(text);
+    }
+    return kept.advance;
 }
 
 void CDrawingSurface::TextOut(int x, int y, const QString& text) {
     if (!Bits() || text.isEmpty()) {
         return;
     }
-    const px::TextInk& mask = MaskOf(text);
-    DrawMask(x, y, mask, CurrentFont(), text);
+    px::TextInk& mask = MaskOf(text);
+    DrawMask(x, y, mask, CurrentFont(), NeedsAdvance() ? AdvanceOf(mask, text) : 0);
 }
 
 CPreparedText CDrawingSurface::PrepareText(const QString& text) const {
@@ -936,8 +1002,17 @@ void CDrawingSurface::TextOut(int x, int y, const CPreparedText& text) {
         return;
     }
     const FontInfo& font = CurrentFont();
-    DrawMask(x, y, text.m_mask.font == font.serial ? text.m_mask : MaskOf(text.m_text), font,
-             text.m_text);
+    if (text.m_mask.font != font.serial) {
+        TextOut(x, y, text.m_text);
+        return;
+    }
+    // A prepared text may be drawn on several threads at once: it is measured in the
+    // surface's own cache.
+    const int advance = !NeedsAdvance() ? 0
+                        : text.m_mask.advance != px::TextInk::kUnmeasured
+                            ? text.m_mask.advance
+                            : AdvanceOf(MaskOf(text.m_text), text.m_text);
+    DrawMask(x, y, text.m_mask, font, advance);
 }
 
 namespace {
@@ -972,13 +1047,10 @@ void StampRowUnclipped(P* line, const std::uint64_t* words, int count, P value) 
 }  // namespace
 
 void CDrawingSurface::DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font,
-                               const QString& text) {
+                               int advance) {
     const int ascent = font.ascent;
     const int descent = font.descent;
-    const bool needsAdvance = (m_state.textAlign & TA_CENTER) != 0 || m_state.bkMode == OPAQUE;
-    const i64 width = mask.advance != px::TextInk::kUnmeasured || !needsAdvance
-                          ? mask.advance
-                          : Metrics().horizontalAdvance(text);
+    const i64 width = advance;
     i64 left = static_cast<i64>(x) + OrgX();
     i64 base = static_cast<i64>(y) + OrgY();
     switch (m_state.textAlign & TA_CENTER) {
@@ -1051,6 +1123,18 @@ int CDrawingSurface::GetTextAscent() const {
 
 int CDrawingSurface::GetTextDescent() const {
     return CurrentFont().descent;
+}
+
+std::size_t CDrawingSurface::SetTextCacheBound(std::size_t bytes) {
+    return TextCache::s_maxBytes.exchange(bytes);
+}
+
+std::size_t CDrawingSurface::TextCacheBytes() const {
+    if (!m_text) {
+        return 0;
+    }
+    m_text->GiveBackIfAsked();
+    return m_text->bytes.load(std::memory_order_relaxed);
 }
 
 // --- Block transfers ----------------------------------------------------------------------

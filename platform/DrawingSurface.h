@@ -198,6 +198,13 @@ public:
     int GetTextAscent() const;
     int GetTextDescent() const;
 
+    // The masks of every surface's texts are bounded together; past the bound the surface
+    // holding the most gives them back, at its next text. Returns the previous bound.
+    static std::size_t SetTextCacheBound(std::size_t bytes);
+    // What this surface's text masks take, as the bound counts it, once it gave back what it
+    // was asked to.
+    std::size_t TextCacheBytes() const;
+
     // --- Block transfers -------------------------------------------------------------------
     // Copies (xSrc, ySrc, width, height) of the source surface to (x, y) with SRCCOPY, SRCAND
     // or SRCPAINT, clipped to both images and this surface's clip. Colour to monochrome: a
@@ -254,13 +261,15 @@ private:
         int ascent = 0;
         int descent = 0;
         px::CGlyphInk* glyphs = nullptr;
-        px::CGlyphInk::Layouter* layouter = nullptr;  // this surface's, with glyphs
     };
     const FontInfo& CurrentFont() const;
     // Made on first use only: a surface that stamps prepared texts never touches the font.
     const QFontMetrics& Metrics() const;
-    const px::TextInk& MaskOf(const QString& text) const;
-    void DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font, const QString& text);
+    px::TextInk& MaskOf(const QString& text) const;
+    bool NeedsAdvance() const;  // by the alignment or the background
+    // Measured once and kept in the cached mask.
+    int AdvanceOf(px::TextInk& kept, const QString& text) const;
+    void DrawMask(int x, int y, const px::TextInk& mask, const FontInfo& font, int advance);
 
     QImage* m_image = nullptr;
     QPoint m_partOrigin;

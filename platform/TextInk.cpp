@@ -1,9 +1,12 @@
 #include "platform/TextInk.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLine>
+#include <QThread>
+#include <QThreadStorage>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
@@ -224,19 +227,31 @@ void OrInk(const TextInk& ink, int x, int y, std::uint64_t* bits, int words) {
 
 }  // namespace
 
-CGlyphInk::Layouter::Layouter(const QFont& drawFont)
-    : m_font(drawFont), m_device(1, 1, QImage::Format_RGB32) {}
+// What one thread needs to lay texts of one font out and draw its glyphs: Qt's fonts keep their
+// engines per thread, and a raw font is to be released on the thread that made it.
+class CGlyphInk::Layouter {
+public:
+    explicit Layouter(const QFont& drawFont);
+    // Lays the text out on one line; false when Qt would not draw it in one run of the font
+    // itself.
+    bool Lay(QStringView text);
+    const QGlyphRun& Run() const { return m_run; }
+    int BaseLine64() const { return m_baseLine64; }
 
-void CGlyphInk::Layouter::Bind() {
-    // Unlike a thread's id, never given to a later thread: fonts of one that has ended are
-    // not to be drawn with.
-    static std::atomic<std::uint64_t> threads{0};
-    thread_local const std::uint64_t thisThread = ++threads;
-    if (m_thread == thisThread) {
-        return;
-    }
-    m_thread = thisThread;
-    m_resolved = QFont(OwnFontCopy(m_font), &m_device);
+    CInkBlocks m_blocks;  // of the glyph inks this layouter draws
+    std::unordered_map<std::uint64_t, const TextInk*> m_seen;  // glyph inks looked up before
+
+private:
+    QImage m_device;  // the resolution of the images the inks are for
+    QFont m_resolved;
+    QRawFont m_primary;
+    QTextLayout m_layout;
+    QGlyphRun m_run;
+    int m_baseLine64 = 0;
+};
+
+CGlyphInk::Layouter::Layouter(const QFont& drawFont)
+    : m_device(1, 1, QImage::Format_RGB32), m_resolved(OwnFontCopy(drawFont), &m_device) {
     m_primary = QRawFont::fromFont(m_resolved);
     m_layout.setFont(m_resolved);
     QTextOption option;
@@ -250,7 +265,6 @@ bool CGlyphInk::Layouter::Lay(QStringView text) {
         !std::all_of(text.begin(), text.end(), LaidOutAlone)) {
         return false;
     }
-    Bind();
     m_layout.setText(text.toString());
     m_layout.beginLayout();
     const QTextLine line = m_layout.createLine();
@@ -271,7 +285,73 @@ bool CGlyphInk::Layouter::Lay(QStringView text) {
     return true;
 }
 
-CGlyphInk::CGlyphInk(const QFont& font) : m_drawFont(font) {
+namespace {
+
+// What a thread keeps of its own, released on it when it ends.
+struct ThreadState {
+    struct Kept {
+        std::uint64_t serial;
+        std::weak_ptr<const bool> alive;
+        std::unique_ptr<CGlyphInk::Layouter> layouter;
+    };
+    // Fonts a thread keeps state for at most; the one used least lately goes first.
+    static constexpr std::size_t kMaxFonts = 16;
+
+    std::unique_ptr<CInkRenderer> renderer;  // made when first needed
+    std::vector<Kept> kept;                  // the one used last at the back
+
+    ~ThreadState();
+};
+
+thread_local ThreadState* t_state = nullptr;
+
+ThreadState::~ThreadState() {
+    t_state = nullptr;
+}
+
+// Owned by Qt's storage of the thread, which a thread of Qt's own empties before Qt's font
+// caches of that thread, newer storage first; C++ thread-locals would go after them.
+QThreadStorage<ThreadState*>& ThreadStates() {
+    static auto* states = new QThreadStorage<ThreadState*>;  // threads may end after exit
+    return *states;
+}
+
+// The application's thread ends after the application and its fonts: its state goes first.
+void ReleaseApplicationThreadState() {
+    ThreadStates().setLocalData(nullptr);
+}
+
+ThreadState& ThisThreadsState() {
+    if (t_state) {
+        return *t_state;
+    }
+    auto* state = new ThreadState;
+    ThreadStates().setLocalData(state);
+    t_state = state;
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app && app->thread() == QThread::currentThread()) {
+        qAddPostRoutine(ReleaseApplicationThreadState);
+    }
+    return *state;
+}
+
+std::uint64_t NextGlyphInkSerial() {
+    static std::atomic<std::uint64_t> serials{0};
+    return ++serials;
+}
+
+}  // namespace
+
+CInkRenderer& ThisThreadsInkRenderer() {
+    ThreadState& state = ThisThreadsState();
+    if (!state.renderer) {
+        state.renderer = std::make_unique<CInkRenderer>();
+    }
+    return *state.renderer;
+}
+
+CGlyphInk::CGlyphInk(const QFont& font)
+    : m_drawFont(font), m_serial(NextGlyphInkSerial()), m_alive(std::make_shared<bool>(true)) {
     m_drawFont.setStyleStrategy(QFont::NoAntialias);
     const QImage device(1, 1, QImage::Format_RGB32);
     const QFont resolved(OwnFontCopy(m_drawFont), &device);
@@ -288,11 +368,39 @@ CGlyphInk::CGlyphInk(const QFont& font) : m_drawFont(font) {
 
 CGlyphInk::~CGlyphInk() = default;
 
-std::unique_ptr<CGlyphInk::Layouter> CGlyphInk::MakeLayouter() const {
-    return std::make_unique<Layouter>(m_drawFont);
+CGlyphInk::Layouter& CGlyphInk::ThisThreadsLayouter() {
+    std::vector<ThreadState::Kept>& kept = ThisThreadsState().kept;
+    if (!kept.empty() && kept.back().serial == m_serial) {
+        return *kept.back().layouter;
+    }
+    const auto found = std::find_if(
+        kept.begin(), kept.end(), [&](const ThreadState::Kept& k) { return k.serial == m_serial; });
+    if (found != kept.end()) {
+        std::rotate(found, found + 1, kept.end());
+        return *kept.back().layouter;
+    }
+    // Fonts that are gone are of no more use.
+    std::erase_if(kept, [](const ThreadState::Kept& k) { return k.alive.expired(); });
+    if (kept.size() >= ThreadState::kMaxFonts) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back({m_serial, m_alive, std::make_unique<Layouter>(m_drawFont)});
+    return *kept.back().layouter;
 }
 
-// A glyph whose ink reached the edge of the room it was drawn in is kept as one with no words.
+std::size_t CGlyphInk::FontsKeptByThisThread() {
+    return ThisThreadsState().kept.size();
+}
+
+bool CGlyphInk::InRoom(const QRectF& box, int x64, int y64, const CInkRenderer::Room& room) {
+    const double left = std::floor(box.left() + x64 / 64.0);
+    const double top = std::floor(box.top() + y64 / 64.0);
+    const double right = std::ceil(box.right() + x64 / 64.0);
+    const double bottom = std::ceil(box.bottom() + y64 / 64.0);
+    return left > room.left && top > room.top && right < room.right && bottom < room.bottom;
+}
+
+// A glyph whose ink may reach past the room it is drawn in is kept as one with no words.
 const TextInk* CGlyphInk::GlyphInk(Layouter& own, const QRawFont& raw, quint32 glyph, int x64,
                                    int y64) {
     const std::uint64_t key = GlyphKey(glyph, x64, y64);
@@ -308,7 +416,10 @@ const TextInk* CGlyphInk::GlyphInk(Layouter& own, const QRawFont& raw, quint32 g
     }
     if (!kept) {
         TextInk ink;
-        if (!own.Renderer().RenderGlyph(raw, glyph, x64, y64, m_glyphRoom, own.m_blocks, ink)) {
+        // Ink wholly outside the room would read as none at all.
+        if (!InRoom(raw.boundingRect(glyph), x64, y64, m_glyphRoom) ||
+            !ThisThreadsInkRenderer().RenderGlyph(raw, glyph, x64, y64, m_glyphRoom, own.m_blocks,
+                                                  ink)) {
             ink = {};
             ink.words = -1;
         }
@@ -329,8 +440,12 @@ struct CGlyphInk::Placed {
     std::int64_t y;  // of the pen below the base line
 };
 
-bool CGlyphInk::Compose(Layouter& own, QStringView text, CInkBlocks& blocks, TextInk& ink) {
-    if (!m_usable || text.isEmpty() || text.size() > kMaxComposedCharacters || !own.Lay(text)) {
+bool CGlyphInk::Compose(QStringView text, CInkBlocks& blocks, TextInk& ink) {
+    if (!m_usable || text.isEmpty() || text.size() > kMaxComposedCharacters) {
+        return false;
+    }
+    Layouter& own = ThisThreadsLayouter();
+    if (!own.Lay(text)) {
         return false;
     }
     const QGlyphRun& run = own.Run();

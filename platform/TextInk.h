@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
 #include <QStringView>
 #include <QTextLayout>
@@ -22,7 +23,7 @@ namespace px {
 struct TextInk {
     static constexpr int kUnmeasured = INT_MIN;
     std::uint64_t font = 0;  // serial of the font (see SharedFontOf); 0 for none
-    // In the font as selected; a text put together from glyphs is measured only when its
+    // In the font as selected; a text put together from glyphs is measured the first time its
     // alignment or background needs it.
     int advance = kUnmeasured;
     int left = 0;
@@ -102,53 +103,39 @@ public:
     // them; larger glyphs are filled as outlines, and only the whole text gives Qt's pixels.
     bool Usable() const { return m_usable; }
 
-    // What one surface needs to lay texts out and draw glyphs: a font of its own, made again
-    // when another thread takes the surface over (Qt's fonts keep their engines per thread).
-    class Layouter;
-    std::unique_ptr<Layouter> MakeLayouter() const;
+    // The room each glyph is drawn in. A text is put together only when the box of each of its
+    // glyphs (QRawFont::boundingRect), moved by its pen's fraction and rounded out to whole
+    // pixels, leaves the room's outermost pixels free; else Qt draws it whole.
+    const CInkRenderer::Room& GlyphRoom() const { return m_glyphRoom; }
+    static bool InRoom(const QRectF& box, int x64, int y64, const CInkRenderer::Room& room);
 
     // Puts the text's ink together; false when the text is to be drawn whole. Any number of
-    // threads may call it at once, each with a layouter of its own.
-    bool Compose(Layouter& own, QStringView text, CInkBlocks& blocks, TextInk& ink);
+    // threads may call it at once. Each lays out with fonts of its own, made on it the first
+    // time and released on it when it ends.
+    bool Compose(QStringView text, CInkBlocks& blocks, TextInk& ink);
+
+    // How many fonts the calling thread keeps laid-out state for.
+    static std::size_t FontsKeptByThisThread();
+
+    class Layouter;  // what a thread keeps of one font
 
 private:
     struct Placed;
+    Layouter& ThisThreadsLayouter();
     const TextInk* GlyphInk(Layouter& own, const QRawFont& raw, quint32 glyph, int x64, int y64);
 
     QFont m_drawFont;  // without antialiasing
     bool m_usable = false;
     CInkRenderer::Room m_glyphRoom{};
-    std::mutex m_mutex;  // over the glyph inks
+    const std::uint64_t m_serial;               // names this font's state on each thread
+    const std::shared_ptr<const bool> m_alive;  // expires with the font
+    std::mutex m_mutex;                         // over the glyph inks
     // By glyph and pen fraction; never removed, so that layouters may keep pointers to them.
     std::unordered_map<std::uint64_t, TextInk> m_glyphs;
 };
 
-class CGlyphInk::Layouter {
-public:
-    explicit Layouter(const QFont& drawFont);
-    // Lays the text out on one line; false when Qt would not draw it in one run of the font
-    // itself.
-    bool Lay(QStringView text);
-    const QGlyphRun& Run() const { return m_run; }
-    int BaseLine64() const { return m_baseLine64; }
-    CInkRenderer& Renderer() { return m_renderer; }
-
-private:
-    friend class CGlyphInk;
-    void Bind();  // to the calling thread
-
-    QFont m_font;
-    QImage m_device;             // the resolution of the images the inks are for
-    std::uint64_t m_thread = 0;  // the thread its fonts are for
-    QFont m_resolved;            // m_font for m_device, on m_thread
-    QRawFont m_primary;
-    QTextLayout m_layout;
-    QGlyphRun m_run;
-    int m_baseLine64 = 0;
-    CInkRenderer m_renderer;
-    CInkBlocks m_blocks;  // of the glyph inks this layouter draws
-    std::unordered_map<std::uint64_t, const TextInk*> m_seen;  // glyph inks looked up before
-};
+// The calling thread's renderer of whole texts, released when the thread ends.
+CInkRenderer& ThisThreadsInkRenderer();
 
 // A copy of the font with a private of its own: metrics of a font shared with other threads
 // would have its engine looked up anew on every use.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the viewer need; quick when all are there.
-# With --checks also the compiler and runtimes of the sanitizer and fuzzing builds.
+# With --tests also the fonts the tests are run over (fonts without Latin letters, bitmap, Type 1
+# and OpenType fonts, symbol fonts); with --checks those and the compiler and runtimes of the
+# sanitizer and fuzzing builds.
 set -euo pipefail
 
 packages=(
@@ -11,9 +13,16 @@ packages=(
   xvfb xauth procps
   poppler-utils
 )
-if [ "${1:-}" = "--checks" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+test_fonts=(
+  fonts-droid-fallback fonts-urw-base35 fonts-terminus-otb fonts-cantarell fonts-inter
+  fonts-linuxlibertine fonts-ebgaramond fonts-stix
+)
+case "${1:-}" in
+  --tests) packages+=("${test_fonts[@]}") ;;
+  --checks) packages+=("${test_fonts[@]}" clang libclang-rt-14-dev) ;;
+  "") ;;
+  *) echo "setup: unknown option $1" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

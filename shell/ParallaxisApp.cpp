@@ -68,16 +68,15 @@ const FrameworkSwitch* FindFrameworkSwitch(const QString& word) {
     std::_Exit(1);
 }
 
-// The label font's glyph inks, and on the calling thread its own engine of the font, laid out
-// once: the first picture lays its names out on every pool thread.
+// The label font's glyph inks, and the calling thread's own fonts and layout of it, which it
+// keeps: the first picture lays its names out on every pool thread.
 void ReadyLabelFont(const QFont& labelFont) {
     const QImage like(1, 1, QImage::Format_RGB32);
     const std::shared_ptr<const px::SharedFontFacts> facts = px::SharedFontOf(labelFont, &like);
     if (facts->glyphs) {
         px::CInkBlocks blocks;
         px::TextInk ink;
-        facts->glyphs->Compose(*facts->glyphs->MakeLayouter(), QStringLiteral("HIP 0123456789"),
-                               blocks, ink);
+        facts->glyphs->Compose(QStringLiteral("HIP 0123456789"), blocks, ink);
     }
 }
 

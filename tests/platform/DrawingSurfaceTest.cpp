@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -484,6 +486,113 @@ TEST(DrawingSurfaceText, PreparedTextDrawsAsThePlainTextAndFollowsTheFont) {
     EXPECT_EQ(prepared.image, plainLarge.image);
     EXPECT_EQ(elsewhere.image, plainSmall.image);
     EXPECT_NE(plainLarge.image, plainSmall.image);
+}
+
+// Centred, right-aligned and opaque texts are placed by their advance, measured once and kept
+// with the text: drawn again, from the cache or prepared, they land where the first did, at
+// the advance Qt measures, in fonts whose texts are composed and in fonts drawn whole.
+TEST(DrawingSurfaceText, AlignedAndOpaqueTextsArePlacedByTheAdvanceEveryTime) {
+    QFont label(QStringLiteral("arial"));
+    label.setPointSize(8);
+    QFont bold;
+    bold.setPixelSize(15);
+    bold.setBold(true);
+    QFont large;  // outlines: drawn whole
+    large.setPixelSize(70);
+    const QString texts[] = {QStringLiteral("12.5"), QStringLiteral("-12:7:0"),
+                             QStringLiteral("Wj|gy AV To"), QStringLiteral("i"),
+                             QString::fromLatin1("\xc5ngstr\xf6m")};
+    for (const QFont& font : {label, bold, large}) {
+        for (const unsigned align : {TA_CENTER | TA_BASELINE, TA_RIGHT | TA_BASELINE}) {
+            for (const QString& text : texts) {
+                SCOPED_TRACE(testing::Message() << font.toString().toStdString() << " "
+                                                << text.toStdString() << " align " << align);
+                Canvas canvas(1000, 160);
+                canvas.dc.SelectFont(font);
+                canvas.dc.SetTextAlign(align);
+                canvas.dc.SetBkMode(OPAQUE);
+                canvas.dc.SetBkColor(kBlue);
+                canvas.dc.SetTextColor(kWhite);
+                const int advance = QFontMetrics(font).horizontalAdvance(text);
+                const int height = canvas.dc.GetTextAscent() + canvas.dc.GetTextDescent();
+                const QRect cell(500 - (align == (TA_RIGHT | TA_BASELINE) ? advance : advance / 2),
+                                 120 - canvas.dc.GetTextAscent(), advance, height);
+                const CPreparedText prepared = canvas.dc.PrepareText(text);
+                for (int time = 0; time < 3; ++time) {
+                    canvas.dc.FillSolidRect(0, 0, 1000, 160, kBlack);
+                    canvas.dc.SetBkColor(kBlue);
+                    if (time == 2) {
+                        canvas.dc.TextOut(500, 120, prepared);
+                    } else {
+                        canvas.dc.TextOut(500, 120, text);
+                    }
+                    EXPECT_EQ(canvas.BoundingBox(kBlack), cell) << "time " << time;
+                }
+            }
+        }
+    }
+}
+
+// A surface taken over by one thread after another (the bands of a picture, drawn on whichever
+// pool thread is free) draws what it draws on one thread; it is let go on yet another.
+TEST(DrawingSurfaceText, ASurfaceDrawnOnThreadAfterThreadDrawsTheSame) {
+    QFont font(QStringLiteral("arial"));
+    font.setPointSize(8);
+    const auto draw = [&](Canvas& canvas, int from) {
+        canvas.dc.SelectFont(font);
+        canvas.dc.SetBkMode(TRANSPARENT);
+        canvas.dc.SetTextColor(kWhite);
+        for (int i = from; i < from + 40; ++i) {
+            canvas.dc.TextOut((i * 37) % 300, 10 + (i * 53) % 180, QStringLiteral("HIP %1").arg(i));
+        }
+    };
+    Canvas alone(320, 200);
+    draw(alone, 0);
+    draw(alone, 20);
+    auto moved = std::make_unique<Canvas>(320, 200);
+    std::thread([&] { draw(*moved, 0); }).join();
+    std::thread([&] { draw(*moved, 20); }).join();
+    EXPECT_EQ(moved->image, alone.image);
+    std::thread([&] { moved.reset(); }).join();
+}
+
+// The masks of every surface are bounded together; the one holding the most gives back when
+// the bound is passed, not the one that asks.
+TEST(DrawingSurfaceText, PastTheBoundTheSurfaceHoldingTheMostGivesBack) {
+    struct Bound {
+        std::size_t previous = CDrawingSurface::SetTextCacheBound(256u << 10);
+        ~Bound() { CDrawingSurface::SetTextCacheBound(previous); }
+    } bound;
+    QFont font;
+    font.setPixelSize(13);
+    Canvas holder(200, 40), asker(200, 40);
+    holder.dc.SelectFont(font);
+    asker.dc.SelectFont(font);
+    holder.dc.SetBkMode(TRANSPARENT);
+    asker.dc.SetBkMode(TRANSPARENT);
+    asker.dc.TextOut(0, 0, QStringLiteral("Sol"));
+    const std::size_t asked = asker.dc.TextCacheBytes();
+    ASSERT_GT(asked, 0u);
+    for (int i = 0; holder.dc.TextCacheBytes() < (200u << 10); ++i) {
+        holder.dc.TextOut(0, 0, QStringLiteral("HIP %1").arg(i));
+    }
+    // The asker passes the bound: its own texts stay, the holder's go.
+    for (int i = 0; i < 2000 && holder.dc.TextCacheBytes() >= (200u << 10); ++i) {
+        asker.dc.TextOut(0, 0, QStringLiteral("Gliese %1").arg(i));
+        EXPECT_GE(asker.dc.TextCacheBytes(), asked) << i;
+    }
+    EXPECT_LT(holder.dc.TextCacheBytes(), 200u << 10);
+    EXPECT_GT(asker.dc.TextCacheBytes(), asked);
+    // The texts given back are drawn again as before.
+    Canvas again(200, 40);
+    again.dc.SelectFont(font);
+    again.dc.SetBkMode(TRANSPARENT);
+    holder.dc.FillSolidRect(0, 0, 200, 40, kBlack);
+    holder.dc.SetTextColor(kWhite);
+    again.dc.SetTextColor(kWhite);
+    holder.dc.TextOut(3, 4, QStringLiteral("HIP 1"));
+    again.dc.TextOut(3, 4, QStringLiteral("HIP 1"));
+    EXPECT_EQ(holder.image, again.image);
 }
 
 // --- Fills, blits, state ---------------------------------------------------------------------

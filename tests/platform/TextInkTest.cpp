@@ -5,7 +5,10 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <functional>
@@ -36,11 +39,21 @@ QFont LabelFont() {
     return font;
 }
 
-constexpr int kPen = 80;  // where both inks put the pen, from the image's left and top
+// Qt's ink of a text and where it put the pen, with room around the text for a line's height
+// of overhang either side, however tall the font is.
+struct QtDrawn {
+    QImage image;
+    QPoint pen;
+};
+
+constexpr int kPen = 80;
 
 // The ink Qt draws for the whole text, without antialiasing.
-QImage QtInk(const QFont& font, const QString& text, int width) {
-    QImage image(width, 2 * kPen, QImage::Format_RGB32);
+QtDrawn QtInk(const QFont& font, const QString& text, int width) {
+    const QFontMetrics metrics(font);
+    const QPoint pen(kPen, kPen + metrics.ascent() + metrics.height());
+    QImage image(width, pen.y() + metrics.descent() + metrics.height() + kPen,
+                 QImage::Format_RGB32);
     image.fill(Qt::black);
     QFont aliased(font);
     aliased.setStyleStrategy(QFont::NoAntialias);
@@ -48,52 +61,59 @@ QImage QtInk(const QFont& font, const QString& text, int width) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(aliased);
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(kPen, kPen), text);
-    return image;
+    painter.drawText(pen, text);
+    return {image, pen};
 }
 
 // Whether the composed ink is Qt's: every pixel of Qt's image, and nothing outside it.
-bool IsQtInk(const QImage& qt, const TextInk& ink) {
+bool IsQtInk(const QtDrawn& qt, const TextInk& ink) {
     int inked = 0;
     for (int r = 0; r < ink.height; ++r) {
         for (int c = 0; c < ink.width; ++c) {
             if (!(ink.bits[std::size_t(r) * ink.words + c / 64] >> (c % 64) & 1)) {
                 continue;
             }
-            const int x = kPen + ink.left + c;
-            const int y = kPen + ink.top + r;
-            if (!qt.rect().contains(x, y) || qBlue(qt.pixel(x, y)) <= 127) {
+            const int x = qt.pen.x() + ink.left + c;
+            const int y = qt.pen.y() + ink.top + r;
+            if (!qt.image.rect().contains(x, y) || qBlue(qt.image.pixel(x, y)) <= 127) {
                 return false;
             }
             ++inked;
         }
     }
     int qtInked = 0;
-    for (int y = 0; y < qt.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(qt.constScanLine(y));
-        for (int x = 0; x < qt.width(); ++x) {
+    for (int y = 0; y < qt.image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(qt.image.constScanLine(y));
+        for (int x = 0; x < qt.image.width(); ++x) {
             qtInked += qBlue(row[x]) > 127;
         }
     }
     return inked == qtInked;
 }
 
-// Composes each text and checks it against Qt's; returns how many were composed.
-int CheckComposed(CGlyphInk& glyphs, CGlyphInk::Layouter& layouter, const QFont& font,
-                  const std::vector<QString>& texts, const std::string& where) {
+// Composes each text and checks it against Qt's; returns how many were composed, and fills
+// `composed` (when given) with whether each was.
+int CheckComposed(CGlyphInk& glyphs, const QFont& font, const std::vector<QString>& texts,
+                  const std::string& where, std::vector<bool>* composed = nullptr) {
     px::CInkBlocks blocks;
     const QFontMetrics metrics(font);
     int made = 0;
-    for (const QString& text : texts) {
+    if (composed) {
+        composed->assign(texts.size(), false);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QString& text = texts[i];
         TextInk ink;
-        if (!glyphs.Compose(layouter, text, blocks, ink)) {
+        if (!glyphs.Compose(text, blocks, ink)) {
             continue;
         }
         ++made;
+        if (composed) {
+            (*composed)[i] = true;
+        }
         // Room for the text and for ink overhanging it by a line's height either side.
         const int width = 2 * kPen + metrics.horizontalAdvance(text) + 2 * metrics.height();
-        const QImage qt = QtInk(font, text, width);
-        if (!IsQtInk(qt, ink)) {
+        if (!IsQtInk(QtInk(font, text, width), ink)) {
             ADD_FAILURE() << where << " \"" << text.toStdString() << "\"";
             break;
         }
@@ -178,10 +198,9 @@ TEST(GlyphInk, ComposedTextsAreWhatQtDrawsWhole) {
                                      [](const QString& text) { return text.contains(u'\xad'); });
     for (const QFont& font : fonts) {
         CGlyphInk glyphs(font);
-        const auto layouter = glyphs.MakeLayouter();
         SCOPED_TRACE(font.toString().toStdString());
         EXPECT_TRUE(glyphs.Usable());
-        EXPECT_EQ(CheckComposed(glyphs, *layouter, font, texts, font.toString().toStdString()),
+        EXPECT_EQ(CheckComposed(glyphs, font, texts, font.toString().toStdString()),
                   int(texts.size() - whole));
     }
 }
@@ -194,7 +213,7 @@ TEST(GlyphInk, TextsQtDoesNotDrawGlyphByGlyphAreLeftWhole) {
     for (const int pixels : {65, 88}) {
         CGlyphInk large(Font("DejaVu Sans", pixels));
         EXPECT_FALSE(large.Usable());
-        EXPECT_FALSE(large.Compose(*large.MakeLayouter(), QStringLiteral("Sol"), blocks, ink));
+        EXPECT_FALSE(large.Compose(QStringLiteral("Sol"), blocks, ink));
     }
     // Lines drawn along the text belong to no glyph.
     for (const auto decorate : {&QFont::setUnderline, &QFont::setOverline, &QFont::setStrikeOut}) {
@@ -202,46 +221,39 @@ TEST(GlyphInk, TextsQtDoesNotDrawGlyphByGlyphAreLeftWhole) {
         (font.*decorate)(true);
         CGlyphInk decorated(font);
         EXPECT_FALSE(decorated.Usable());
-        EXPECT_FALSE(
-            decorated.Compose(*decorated.MakeLayouter(), QStringLiteral("Sol"), blocks, ink));
+        EXPECT_FALSE(decorated.Compose(QStringLiteral("Sol"), blocks, ink));
     }
     CGlyphInk glyphs(LabelFont());
-    const auto layouter = glyphs.MakeLayouter();
     // The chess king is in a fallback font only; the soft hyphen shows at a line's end.
     for (const QString& text :
          {QStringLiteral("Alpha \u2654"), QStringLiteral("a\tb"), QStringLiteral("a\nb"),
           QStringLiteral("a\u2028b"), QStringLiteral("a\u00adb"), QString()}) {
-        EXPECT_FALSE(glyphs.Compose(*layouter, text, blocks, ink)) << text.toStdString();
+        EXPECT_FALSE(glyphs.Compose(text, blocks, ink)) << text.toStdString();
     }
-    EXPECT_TRUE(glyphs.Compose(*layouter, QStringLiteral("Alpha"), blocks, ink));
+    EXPECT_TRUE(glyphs.Compose(QStringLiteral("Alpha"), blocks, ink));
 }
 
-// Surfaces on several threads compose at once from one font's glyph inks, each laying out with
-// a font of its own, and get the inks one thread gets alone.
+// Surfaces on several threads compose at once from one font's glyph inks, each thread laying
+// out with fonts of its own, and get the inks one thread gets alone.
 TEST(GlyphInk, ThreadsComposingAtOnceGetWhatOneThreadGets) {
     CGlyphInk glyphs(LabelFont());
     const std::vector<QString> names = StarNames(4000);
     std::vector<TextInk> alone(names.size());
     {
         CGlyphInk reference(LabelFont());
-        const auto layouter = reference.MakeLayouter();
         px::CInkBlocks blocks;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            ASSERT_TRUE(reference.Compose(*layouter, names[i], blocks, alone[i]));
+            ASSERT_TRUE(reference.Compose(names[i], blocks, alone[i]));
         }
     }
     constexpr int kThreads = 8;
-    std::vector<std::unique_ptr<CGlyphInk::Layouter>> layouters;
-    for (int t = 0; t < kThreads; ++t) {
-        layouters.push_back(glyphs.MakeLayouter());
-    }
     std::vector<TextInk> together(names.size());
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             px::CInkBlocks blocks;
             for (std::size_t i = std::size_t(t); i < names.size(); i += kThreads) {
-                glyphs.Compose(*layouters[std::size_t(t)], names[i], blocks, together[i]);
+                glyphs.Compose(names[i], blocks, together[i]);
             }
         });
     }
@@ -257,6 +269,46 @@ TEST(GlyphInk, ThreadsComposingAtOnceGetWhatOneThreadGets) {
             std::equal(a.bits.get(), a.bits.get() + std::size_t(a.words) * a.height, b.bits.get()))
             << names[i].toStdString();
     }
+}
+
+// A thread keeps what it laid out with for each font it composed in, and only while the font
+// is there; a thread of its own starts with none, and ends with what it made.
+TEST(GlyphInk, EachThreadKeepsItsOwnStateOfTheFontsItComposesIn) {
+    std::thread([] {
+        EXPECT_EQ(CGlyphInk::FontsKeptByThisThread(), 0u);
+        px::CInkBlocks blocks;
+        TextInk ink;
+        CGlyphInk kept(LabelFont());
+        auto gone = std::make_unique<CGlyphInk>(Font("DejaVu Sans", 11));
+        ASSERT_TRUE(kept.Compose(QStringLiteral("Sol"), blocks, ink));
+        ASSERT_TRUE(gone->Compose(QStringLiteral("Sol"), blocks, ink));
+        ASSERT_TRUE(kept.Compose(QStringLiteral("Vega"), blocks, ink));
+        EXPECT_EQ(CGlyphInk::FontsKeptByThisThread(), 2u);
+        gone.reset();
+        CGlyphInk next(Font("DejaVu Sans", 12));
+        ASSERT_TRUE(next.Compose(QStringLiteral("Sol"), blocks, ink));
+        EXPECT_EQ(CGlyphInk::FontsKeptByThisThread(), 2u) << "the font gone is let go";
+        // Many fonts alive at once: the thread keeps state for only some of them, and composes
+        // in each of them still.
+        std::vector<std::unique_ptr<CGlyphInk>> many;
+        for (int pixels = 6; pixels < 40; ++pixels) {
+            many.push_back(std::make_unique<CGlyphInk>(Font("DejaVu Sans", pixels, true)));
+            ASSERT_TRUE(many.back()->Compose(QStringLiteral("Sol"), blocks, ink));
+        }
+        EXPECT_LT(CGlyphInk::FontsKeptByThisThread(), many.size());
+        EXPECT_TRUE(many.front()->Compose(QStringLiteral("Vega"), blocks, ink));
+    }).join();
+    // Threads of Qt's own end with their fonts.
+    CGlyphInk glyphs(LabelFont());
+    bool composed = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        px::CInkBlocks blocks;
+        TextInk ink;
+        composed = glyphs.Compose(QStringLiteral("Sirius"), blocks, ink);
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait());
+    EXPECT_TRUE(composed);
 }
 
 // --- Fonts whose layout tables do more than kern ------------------------------------------
@@ -425,14 +477,44 @@ TEST(GlyphInk, FontsWithRequiredRandomOrMarkSkippingLayoutAreWhatQtDraws) {
         ASSERT_EQ(family, QString::fromLatin1(c.family));
         QFont patched = Font(c.family, 15);
         CGlyphInk glyphs(patched);
-        const auto layouter = glyphs.MakeLayouter();
-        EXPECT_EQ(CheckComposed(glyphs, *layouter, patched, texts, c.family), int(texts.size()));
+        EXPECT_EQ(CheckComposed(glyphs, patched, texts, c.family), int(texts.size()));
         int changed = 0;
         for (const QString& text : texts) {
-            changed += QtInk(patched, text, 4 * kPen) != QtInk(plain, text, 4 * kPen);
+            changed += QtInk(patched, text, 4 * kPen).image != QtInk(plain, text, 4 * kPen).image;
         }
         EXPECT_GT(changed, 0) << "the change did not reach any text";
     }
+}
+
+// A glyph whose ink lies wholly outside the room it is drawn in (its outline moved far right of
+// its pen by its left side bearing) would read as no ink at all: texts with it are drawn whole,
+// and Qt's whole text shows the glyph where it was moved to.
+TEST(GlyphInk, AGlyphDrawnFarFromItsPenIsNotLeftOut) {
+    CFontPatch font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!font.Ok()) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    const QFont plain = Font("DejaVu Sans", 15);
+    const QList<quint32> x = QRawFont::fromFont(plain).glyphIndexesForString(QStringLiteral("x"));
+    ASSERT_EQ(x.size(), 1);
+    const int metrics = font.U16(int(font.Table("hhea")) + 34);
+    ASSERT_LT(int(x.front()), metrics);
+    font.SetU16(int(font.Table("hmtx")) + 4 * int(x.front()) + 2, 12000);  // in font units
+    const QString family =
+        font.Install(QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Farx"));
+    ASSERT_EQ(family, QStringLiteral("DejaVu Farx"));
+    const QFont moved = Font("DejaVu Farx", 15);
+    CGlyphInk glyphs(moved);
+    const std::vector<QString> texts = {QStringLiteral("Vega"), QStringLiteral("x"),
+                                        QStringLiteral("Alpha x Centauri")};
+    std::vector<bool> composed;
+    CheckComposed(glyphs, moved, texts, "moved x", &composed);
+    EXPECT_EQ(composed, (std::vector<bool>{true, false, false}));
+    const QtDrawn far = QtInk(moved, QStringLiteral("x"), 8 * kPen);
+    const QtDrawn near = QtInk(plain, QStringLiteral("x"), 8 * kPen);
+    EXPECT_NE(far.image, near.image) << "the glyph was not moved";
+    EXPECT_FALSE(CGlyphInk::InRoom(QRawFont::fromFont(moved).boundingRect(x.front()), 0, 0,
+                                   glyphs.GlyphRoom()));
 }
 
 // --- Every font under every fontconfig setting ----------------------------------------------
@@ -451,9 +533,71 @@ constexpr FontconfigSetting kFontconfigSettings[] = {
     {"aliased", "<edit name='antialias' mode='assign'><bool>false</bool></edit>"},
 };
 
+// Which texts a font's glyph inks must put together, told from Qt alone: the font is drawn from
+// Qt's glyph cache (up to 64 pixels, undecorated), the text has only characters the font itself
+// has and none a line lays out apart, and each glyph Qt lays out for it lies in the glyph room.
+// Others may be composed too (a symbol font maps letters Qt does not count as its own), and
+// every text composed is checked pixel by pixel.
+class CTextsToCompose {
+public:
+    CTextsToCompose(const CGlyphInk& glyphs, const QFont& font)
+        : m_glyphs(glyphs), m_device(1, 1, QImage::Format_RGB32) {
+        QFont aliased(font);
+        aliased.setStyleStrategy(QFont::NoAntialias);
+        m_font = QFont(px::OwnFontCopy(aliased), &m_device);
+        m_raw = QRawFont::fromFont(m_font);
+        const bool decorated = font.underline() || font.overline() || font.strikeOut();
+        m_cached = !decorated && m_raw.pixelSize() > 0 && m_raw.pixelSize() <= 64;
+    }
+    // Whether the cache's bound is Qt's own.
+    static bool Checkable() { return !qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"); }
+    bool Cached() const { return m_cached; }
+
+    bool Is(const QString& text) const {
+        if (!m_cached || !Checkable()) {
+            return false;
+        }
+        for (const QChar c : text) {
+            const auto category = c.category();
+            if (!m_raw.supportsCharacter(c) || category == QChar::Other_Control ||
+                category == QChar::Other_Format) {
+                return false;
+            }
+        }
+        QTextLayout layout(text, m_font, &m_device);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qint64 baseLine = qRound64((line.y() + line.ascent()) * 64);
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i) {
+                const int x64 = int(qRound64(positions[i].x() * 64) & 63);
+                const int y64 = int((qRound64(positions[i].y() * 64) - baseLine) & 63);
+                if (!CGlyphInk::InRoom(run.rawFont().boundingRect(indexes[i]), x64, y64,
+                                       m_glyphs.GlyphRoom())) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    const CGlyphInk& m_glyphs;
+    QImage m_device;
+    QFont m_font;
+    QRawFont m_raw;
+    bool m_cached = false;
+};
+
 // Run by the test below in a program of its own, started under one fontconfig setting: every
-// installed family in each of its styles at every size from 6 to 72 points, on the names of a
-// large star list and every pair of printable Latin-1 characters, shared out among them.
+// installed family in each of its styles at sizes from 6 to 72 points, on the names of a large
+// star list and every pair of printable Latin-1 characters, shared out among them.
 TEST(GlyphInkSweep, EveryFamilyStyleAndSizeIsWhatQtDraws) {
     if (!qEnvironmentVariableIsSet("PX_GLYPH_SWEEP")) {
         GTEST_SKIP() << "run under each fontconfig setting by "
@@ -463,13 +607,24 @@ TEST(GlyphInkSweep, EveryFamilyStyleAndSizeIsWhatQtDraws) {
     const std::vector<QString> pairs = LatinPairs();
     texts.insert(texts.end(), pairs.begin(), pairs.end());
     std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
-    std::vector<QFont> fonts;
+    std::vector<std::pair<QString, QString>> styles;
     for (const QString& family : QFontDatabase::families()) {
         for (const QString& style : QFontDatabase::styles(family)) {
-            // A checking build takes every eleventh size only: it looks for faults of memory.
-            for (int points = 6; points <= 72; points += kSanitizedBuild ? 11 : 1) {
-                fonts.push_back(QFontDatabase::font(family, style, points));
-            }
+            styles.emplace_back(family, style);
+        }
+    }
+    // Every style takes every size while there are no more fonts than a plain install has
+    // (Qt's font cache costs more the more fonts a program has made); with more installed, or
+    // in a checking build (which looks for faults of memory), each style takes every so many
+    // sizes from a size of its own, so that every size is still met.
+    constexpr int kFirst = 6, kLast = 72, kSizes = kLast - kFirst + 1;
+    constexpr std::size_t kMaxFonts = 2400;
+    const int spread = int((styles.size() * kSizes + kMaxFonts - 1) / kMaxFonts);
+    const int step = std::max(kSanitizedBuild ? 11 : 1, spread);
+    std::vector<QFont> fonts;
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        for (int points = kFirst + int(i) % step; points <= kLast; points += step) {
+            fonts.push_back(QFontDatabase::font(styles[i].first, styles[i].second, points));
         }
     }
     ASSERT_FALSE(fonts.empty());
@@ -478,25 +633,29 @@ TEST(GlyphInkSweep, EveryFamilyStyleAndSizeIsWhatQtDraws) {
     const std::size_t meetings = kSanitizedBuild ? texts.size() / 5 : texts.size() * 2;
     const std::size_t share = meetings / fonts.size() + 1;
     std::size_t next = 0;
-    int usable = 0;
     for (const QFont& font : fonts) {
         std::vector<QString> some;
         for (std::size_t i = 0; i < share; ++i) {
             some.push_back(texts[next++ % texts.size()]);
         }
         CGlyphInk glyphs(font);
-        const auto layouter = glyphs.MakeLayouter();
         const std::string where = font.toString().toStdString();
-        const int made = CheckComposed(glyphs, *layouter, font, some, where);
-        if (glyphs.Usable()) {
-            ++usable;
-            EXPECT_GT(made, int(some.size()) * 3 / 4) << where;
+        std::vector<bool> composed;
+        CheckComposed(glyphs, font, some, where, &composed);
+        const CTextsToCompose must(glyphs, font);
+        if (must.Checkable()) {
+            EXPECT_EQ(glyphs.Usable(), must.Cached()) << where;
+        }
+        int missed = 0;
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            if (!composed[i] && must.Is(some[i]) && ++missed <= 3) {
+                ADD_FAILURE() << where << ": \"" << some[i].toStdString() << "\" drawn whole";
+            }
         }
         if (HasFailure()) {
             break;
         }
     }
-    EXPECT_GT(usable, int(fonts.size()) / 2);
 }
 
 TEST(GlyphInk, ExactUnderEveryFontconfigSetting) {
