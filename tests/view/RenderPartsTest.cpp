@@ -79,17 +79,19 @@ TEST_F(RenderParts, EveryPartEqualsTheWholeImageThereInEveryMode) {
     }
 }
 
+// The global pool has eight threads while it lives, whatever the machine has.
+struct EightPoolThreads {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int before = pool.maxThreadCount();
+    EightPoolThreads() { pool.setMaxThreadCount(8); }
+    ~EightPoolThreads() { pool.setMaxThreadCount(before); }
+};
+
 // The bands of a part, drawn at once on several threads, make the picture that one pass of the
 // layers over the whole image makes, the first time the labels are shaped and after; with the
 // map inside the image and reaching far past it.
 TEST_F(RenderParts, BandsDrawnAtOnceEqualOnePassOverTheWholeImage) {
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    struct Restore {
-        QThreadPool& pool;
-        int threads;
-        ~Restore() { pool.setMaxThreadCount(threads); }
-    } restore{pool, pool.maxThreadCount()};
-    pool.setMaxThreadCount(8);
+    const EightPoolThreads threads;
     view->m_showBitmapStars = 0;
     for (const double scale : {30.0, 61.5, 260.0}) {
         for (short mode : {kCrossEyed, kWideEyed, kAnaglyph, kFlat}) {
@@ -113,13 +115,7 @@ TEST_F(RenderParts, BandsDrawnAtOnceEqualOnePassOverTheWholeImage) {
 // A part drawn in bands shapes the names only of the stars whose labels can reach it (by the
 // widest characters of the font), not of every star in its rows to the left of it.
 TEST_F(RenderParts, APartShapesOnlyTheNamesThatCanReachIt) {
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    struct Restore {
-        QThreadPool& pool;
-        int threads;
-        ~Restore() { pool.setMaxThreadCount(threads); }
-    } restore{pool, pool.maxThreadCount()};
-    pool.setMaxThreadCount(8);
+    const EightPoolThreads threads;
     view->m_showBitmapStars = 0;
     Ready(kFlat, 643, 481);
     view->m_nameTexts.clear();
