@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -23,6 +22,7 @@
 #include "platform/WinTypes.h"
 #include "view/ImageTiles.h"
 #include "view/ProjectedPoint.h"
+#include "view/SparseTable.h"
 
 class CCmdUI;
 class CParallaxisDoc;
@@ -318,9 +318,9 @@ public:
         CPreparedText label;
     };
     // Only stars whose labels were drawn have an entry: a few thousand of a list of millions,
-    // which a place for every star would cost far more than. Qt's table is looked up on every
-    // pass for every label in view, in fewer steps than a table of linked nodes.
-    QHash<int, NameText> m_nameTexts;
+    // which a place for every star would cost far more than. Looked up on every pass for every
+    // label in view.
+    CSparseTable<NameText> m_nameTexts;
     int m_nameTextsStarCount = 0;  // of the list the entries were made for
     // The star's entry, made or remade for its name in the catalogue; a new entry takes `text`
     // as the name's text when given (it must be that name's).

@@ -261,7 +261,7 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
     // Entries of a longer list read before go with it.
     const int count = m_pDoc->GetStarCount();
     if (count < m_nameTextsStarCount) {
-        m_nameTexts.removeIf([count](const auto& kept) { return kept.key() >= count; });
+        m_nameTexts.Truncate(count);
     }
     m_nameTextsStarCount = count;
     NameText& entry = m_nameTexts[index];
@@ -277,8 +277,7 @@ CParallaxisView::NameText& CParallaxisView::NameEntry(int index, const QString* 
 }
 
 const CParallaxisView::NameText* CParallaxisView::KeptNameText(int index) const {
-    const auto kept = m_nameTexts.constFind(index);
-    return kept == m_nameTexts.cend() ? nullptr : &kept.value();
+    return m_nameTexts.Find(index);
 }
 
 void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) const {
