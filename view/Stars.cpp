@@ -29,6 +29,18 @@ private:
     qint64 m_top, m_bottom, m_right;
 };
 
+// No ink lies farther from a label's line than twice its font's height.
+int LabelRowReach(const CParallaxisView::LabelFontSizes& sizes) {
+    return 2 * std::max(sizes.nameHeight, sizes.coordHeight) + 8;
+}
+
+// How far left of an area a star can be and its label of so many characters still reach it:
+// the label starts 7 pixels right of the star, and no character is wider than `charReach`, ink
+// overhang included.
+qint64 LabelReach(qsizetype characters, int charReach, int rowReach) {
+    return 7 + characters * qint64(charReach) + rowReach;
+}
+
 // A name's label reaches the area as the label writer tells: from a star in its rows, and not
 // so far left of it that even the widest characters of the name end before its left edge.
 class NameReach {
@@ -78,8 +90,7 @@ public:
         const CParallaxisView::LabelFontSizes& sizes = view.m_labelFontSizes;
         m_nameCharReach = 2 * sizes.nameMaxWidth + 2;
         m_coordCharReach = 2 * sizes.coordMaxWidth + 2;
-        // No ink lies farther from a label's line than twice its font's height.
-        m_rowReach = 2 * std::max(sizes.nameHeight, sizes.coordHeight) + 8;
+        m_rowReach = LabelRowReach(sizes);
     }
 
     void Write(int index, int x, int y, COLORREF nameColor, COLORREF coordColor) {
@@ -112,10 +123,9 @@ public:
 
 private:
     enum class Font { None, Name, Coord };
-    // Whether a label of this many characters at x + 7 can reach the area's left edge: no
-    // character is wider than twice the font's widest, ink overhang included.
+    // Whether a label of this many characters at x + 7 can reach the area's left edge.
     bool Reaches(int x, qsizetype characters, int charReach) const {
-        return qint64(x) + 7 + characters * qint64(charReach) + m_rowReach >= m_left;
+        return qint64(x) + LabelReach(characters, charReach, m_rowReach) >= m_left;
     }
 
     // The star's name, shaped once for the name font and kept for every later pass. A band
@@ -295,8 +305,7 @@ void CParallaxisView::StarScreenPoint(int eye, int index, double& x, double& y) 
 std::vector<int> CParallaxisView::NamesToShape(
     const QRect& part, const std::function<const CDrawingSurface&(int)>& probe, int threads) const {
     const QRect area = part.translated(-PictureOrigin());
-    const int rowReach =
-        2 * std::max(m_labelFontSizes.nameHeight, m_labelFontSizes.coordHeight) + 8;
+    const int rowReach = LabelRowReach(m_labelFontSizes);
     const StarReach reach(area, rowReach);
     const int charReach = 2 * m_labelFontSizes.nameMaxWidth + 2;
     const int eyes = m_viewMode == kFlat ? 1 : 2;
@@ -310,10 +319,12 @@ std::vector<int> CParallaxisView::NamesToShape(
         const int first = int(qint64(stars) * piece / count);
         const int last = int(qint64(stars) * (piece + 1) / count);
         for (int i = first; i < last; ++i) {
+            if (!IsStarShown(i)) {
+                continue;
+            }
             const QByteArray& source = m_pDoc->GetStarName(i);
-            const qint64 labelReach = 7 + source.size() * qint64(charReach) + rowReach;
-            if (!IsStarShown(i) ||
-                !ReachedByEither(i, eyes, drawable, NameReach(reach, area.left() - labelReach))) {
+            const qint64 left = area.left() - LabelReach(source.size(), charReach, rowReach);
+            if (!ReachedByEither(i, eyes, drawable, NameReach(reach, left))) {
                 continue;
             }
             const NameText* kept = KeptNameText(i);
